@@ -1,0 +1,101 @@
+#pragma once
+// Multicast callback. Handlers added or removed while the event is being raised take effect
+// from the next raise. A handler bound to an engine object is skipped once it is destroyed.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+template <class... A>
+class Event {
+public:
+    using Fn = std::function<void(A...)>;
+
+    // Identifies a handler for removal: the token returned when it was added.
+    using Token = uint64_t;
+
+    Token operator+=(Fn fn) { return Add(std::move(fn), {}, {}); }
+    void operator-=(Token token) {
+        Edit([&](std::vector<Handler>& hs) {
+            std::erase_if(hs, [&](const Handler& h) { return h.token == token; });
+        });
+    }
+
+    // A member function of an engine object; removable with Unbind on the same pair.
+    template <class T>
+    Token Bind(T* obj, void (T::*method)(A...)) {
+        Key key{};
+        std::memcpy(key.bytes, &method, std::min(sizeof(method), sizeof(key.bytes)));
+        key.obj = obj;
+        ObjectId owner{};
+        if constexpr (std::is_base_of_v<Object, T>) owner = obj->id();
+        return Add([obj, method](A... a) { (obj->*method)(a...); }, owner, key);
+    }
+    template <class T>
+    void Unbind(T* obj, void (T::*method)(A...)) {
+        Key key{};
+        std::memcpy(key.bytes, &method, std::min(sizeof(method), sizeof(key.bytes)));
+        key.obj = obj;
+        Edit([&](std::vector<Handler>& hs) {
+            for (auto it = hs.begin(); it != hs.end(); ++it) {
+                if (it->key == key) {
+                    hs.erase(it);
+                    return;
+                }
+            }
+        });
+    }
+    // Ties a plain callable to an object's lifetime.
+    Token AddBound(const Object* owner, Fn fn) { return Add(std::move(fn), owner->id(), {}); }
+
+    void Invoke(A... args) const {
+        auto snapshot = handlers_;  // keeps this raise's list alive whatever handlers do
+        if (!snapshot) return;
+        for (const Handler& h : *snapshot) {
+            if (h.owner && !Object::Resolve(h.owner)) continue;
+            h.fn(args...);
+        }
+    }
+    void operator()(A... args) const { Invoke(args...); }
+
+    void Clear() { handlers_.reset(); }
+    bool Empty() const { return !handlers_ || handlers_->empty(); }
+    size_t Count() const { return handlers_ ? handlers_->size() : 0; }
+
+private:
+    struct Key {
+        const void* obj = nullptr;
+        char bytes[16] = {};
+        bool operator==(const Key& o) const {
+            return obj == o.obj && std::memcmp(bytes, o.bytes, sizeof(bytes)) == 0;
+        }
+    };
+    struct Handler {
+        Token token;
+        Fn fn;
+        ObjectId owner;
+        Key key;
+    };
+
+    Token Add(Fn fn, ObjectId owner, Key key) {
+        Token t = ++lastToken_;
+        Edit([&](std::vector<Handler>& hs) { hs.push_back({t, std::move(fn), owner, key}); });
+        return t;
+    }
+    template <class F>
+    void Edit(F&& f) {
+        // Copy on write: a raise in progress keeps iterating its own snapshot.
+        auto next = handlers_ ? std::make_shared<std::vector<Handler>>(*handlers_)
+                              : std::make_shared<std::vector<Handler>>();
+        f(*next);
+        handlers_ = std::move(next);
+    }
+
+    std::shared_ptr<const std::vector<Handler>> handlers_;
+    Token lastToken_ = 0;
+};

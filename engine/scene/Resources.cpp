@@ -1,0 +1,102 @@
+#include "engine/scene/Resources.h"
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+#include "engine/scene/JsonFile.h"
+#include "engine/scene/PrefabAsset.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct State {
+    fs::path root;
+    std::map<std::string, std::shared_ptr<const PrefabAsset>, std::less<>> cache;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+bool SafeName(std::string_view name) {
+    // Names come from content; keep them inside the prefab folder.
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) {
+        return false;
+    }
+    for (const auto& part : fs::path(std::string(name))) {
+        if (part == "..") return false;
+    }
+    return true;
+}
+}  // namespace
+
+const fs::path& Resources::ContentRoot() {
+    auto& s = S();
+    if (s.root.empty()) {
+        const char* env = std::getenv("CHITIN_CONTENT_DIR");
+        s.root = env && *env ? fs::path(env) : fs::path(CHITIN_SOURCE_DIR) / "content";
+    }
+    return s.root;
+}
+
+void Resources::SetContentRoot(fs::path root) {
+    S().root = std::move(root);
+    ClearCache();
+}
+
+void Resources::ClearCache() { S().cache.clear(); }
+
+std::string Resources::Relative(const fs::path& p) {
+    std::error_code ec;
+    fs::path rel = fs::relative(p, ContentRoot(), ec);
+    return (ec || rel.empty()) ? p.string() : (fs::path("content") / rel).string();
+}
+
+Prefab Resources::Load(std::string_view name, std::string* error) {
+    auto& cache = S().cache;
+    if (auto it = cache.find(name); it != cache.end()) return Prefab(it->second);
+    auto fail = [&](std::string message) {
+        if (error) *error = std::move(message);
+        return Prefab();
+    };
+    if (!SafeName(name)) return fail("\"" + std::string(name) + "\" is not a prefab name");
+    fs::path file = ContentRoot() / "prefabs" / (std::string(name) + ".json");
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        return fail("no prefab named \"" + std::string(name) + "\" (" + Relative(file) + ")");
+    }
+    std::string parseError;
+    auto json = JsonFile::Read(file, parseError);
+    if (!json) return fail(parseError);
+    if (!json->is_object()) return fail(Relative(file) + ": a prefab file holds one object");
+    auto asset = std::make_shared<PrefabAsset>();
+    asset->name = std::string(name);
+    asset->file = Relative(file);
+    asset->root = std::move(*json);
+    cache.emplace(asset->name, asset);
+    return Prefab(asset);
+}
+
+std::vector<std::string> Resources::AllPrefabNames() {
+    std::vector<std::string> out;
+    fs::path dir = ContentRoot() / "prefabs";
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return out;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (ec) break;
+        if (it->is_regular_file() && it->path().extension() == ".json") {
+            fs::path rel = fs::relative(it->path(), dir);
+            rel.replace_extension();
+            out.push_back(rel.generic_string());
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+const std::string& Prefab::name() const {
+    static const std::string empty;
+    return asset_ ? asset_->name : empty;
+}

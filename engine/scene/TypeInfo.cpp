@@ -1,0 +1,36 @@
+#include "engine/scene/TypeInfo.h"
+
+const FieldInfo* TypeInfo::FindField(std::string_view field) const {
+    for (const TypeInfo* t = this; t; t = t->base) {
+        for (const auto& f : t->fields) {
+            if (f.name == field) return &f;
+        }
+    }
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
+    for (const TypeInfo* t = this; t; t = t->base) {
+        for (const auto& m : t->methods) {
+            if (m.name == method) return &m;
+        }
+    }
+    return nullptr;
+}
+
+bool TypeInfo::IsA(std::string_view typeName) const {
+    for (const TypeInfo* t = this; t; t = t->base) {
+        if (t->name == typeName) return true;
+    }
+    return false;
+}
+
+std::vector<const FieldInfo*> TypeInfo::AllFields() const {
+    std::vector<const TypeInfo*> chain;
+    for (const TypeInfo* t = this; t; t = t->base) chain.push_back(t);
+    std::vector<const FieldInfo*> out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        for (const auto& f : (*it)->fields) out.push_back(&f);
+    }
+    return out;
+}

@@ -1,0 +1,353 @@
+#include "engine/scene/ValueCodec.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/math/AnimationCurve.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/Resources.h"
+
+void ValueCodec::Context::Error(const std::string& pointer, const std::string& message) const {
+    if (errors) errors->push_back(file + ": " + (pointer.empty() ? "/" : pointer) + ": " + message);
+}
+
+std::string ValueCodec::KindOf(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::boolean: return "true/false";
+        case Json::value_t::string: return "text";
+        case Json::value_t::array: return "a list";
+        case Json::value_t::object: return "an object";
+        case Json::value_t::number_float: return "a number";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: return "a whole number";
+        default: return "something else";
+    }
+}
+
+namespace {
+bool ReadFloats(const Json& j, float* out, size_t n, const ValueCodec::Context& ctx,
+                const std::string& ptr, const char* what) {
+    if (!j.is_array() || j.size() != n) {
+        ctx.Error(ptr, std::string("expected ") + what + " as a list of " + std::to_string(n) +
+                           " numbers, got " + ValueCodec::KindOf(j));
+        return false;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (!j[i].is_number()) {
+            ctx.Error(ptr + "/" + std::to_string(i),
+                      "expected a number, got " + ValueCodec::KindOf(j[i]));
+            return false;
+        }
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+
+Json Floats(const float* v, size_t n) {
+    Json a = Json::array();
+    for (size_t i = 0; i < n; ++i) a.push_back(v[i]);
+    return a;
+}
+
+bool ReadCurve(AnimationCurve& out, const Json& j, const ValueCodec::Context& ctx,
+               const std::string& ptr) {
+    if (!j.is_array()) {
+        ctx.Error(ptr, "expected a curve as a list of keys, got " + ValueCodec::KindOf(j));
+        return false;
+    }
+    std::vector<Keyframe> keys;
+    bool pairs = false;
+    for (size_t i = 0; i < j.size(); ++i) {
+        const Json& k = j[i];
+        std::string kp = ptr + "/" + std::to_string(i);
+        Keyframe key;
+        if (k.is_array()) {
+            float tv[2];
+            if (!ReadFloats(k, tv, 2, ctx, kp, "a key [time, value]")) return false;
+            key.time = tv[0];
+            key.value = tv[1];
+            pairs = true;
+        } else if (k.is_object()) {
+            for (auto it = k.begin(); it != k.end(); ++it) {
+                float* dst = it.key() == "time"         ? &key.time
+                             : it.key() == "value"      ? &key.value
+                             : it.key() == "inTangent"  ? &key.inTangent
+                             : it.key() == "outTangent" ? &key.outTangent
+                                                        : nullptr;
+                if (!dst) {
+                    ctx.Error(kp + "/" + it.key(), "unknown key field");
+                    return false;
+                }
+                if (!it.value().is_number()) {
+                    ctx.Error(kp + "/" + it.key(), "expected a number, got " +
+                                                       ValueCodec::KindOf(it.value()));
+                    return false;
+                }
+                *dst = it.value().get<float>();
+            }
+        } else {
+            ctx.Error(kp, "expected a key, got " + ValueCodec::KindOf(k));
+            return false;
+        }
+        if (!keys.empty() && key.time < keys.back().time) {
+            ctx.Error(kp, "keys must be in time order");
+            return false;
+        }
+        keys.push_back(key);
+    }
+    if (pairs) {
+        // Plain [time, value] keys draw straight segments.
+        for (size_t i = 0; i < keys.size(); ++i) {
+            auto slope = [&](size_t a, size_t b) {
+                float dt = keys[b].time - keys[a].time;
+                return dt > 0.f ? (keys[b].value - keys[a].value) / dt : 0.f;
+            };
+            if (i > 0) keys[i].inTangent = slope(i - 1, i);
+            if (i + 1 < keys.size()) keys[i].outTangent = slope(i, i + 1);
+        }
+    }
+    out.keys = std::move(keys);
+    return true;
+}
+}  // namespace
+
+bool ValueCodec::Read(const ValueType& type, void* dst, const Json& j, const Context& ctx,
+                      const std::string& ptr) {
+    switch (type.kind) {
+        case FieldKind::Bool:
+            if (!j.is_boolean()) {
+                ctx.Error(ptr, "expected true or false, got " + KindOf(j));
+                return false;
+            }
+            *static_cast<bool*>(dst) = j.get<bool>();
+            return true;
+        case FieldKind::Int: {
+            bool whole = j.is_number_integer() ||
+                         (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>());
+            if (!whole) {
+                ctx.Error(ptr, "expected a whole number, got " + KindOf(j));
+                return false;
+            }
+            double v = j.get<double>();
+            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+                ctx.Error(ptr, "number out of range");
+                return false;
+            }
+            *static_cast<int*>(dst) = static_cast<int>(v);
+            return true;
+        }
+        case FieldKind::Float:
+            if (!j.is_number()) {
+                ctx.Error(ptr, "expected a number, got " + KindOf(j));
+                return false;
+            }
+            *static_cast<float*>(dst) = j.get<float>();
+            return true;
+        case FieldKind::String:
+            if (!j.is_string()) {
+                ctx.Error(ptr, "expected text, got " + KindOf(j));
+                return false;
+            }
+            *static_cast<std::string*>(dst) = j.get<std::string>();
+            return true;
+        case FieldKind::Enum: {
+            const auto& names = type.enumNames;
+            if (j.is_string()) {
+                for (size_t i = 0; i < names.size(); ++i) {
+                    if (names[i] == j.get<std::string>()) {
+                        type.setEnum(dst, static_cast<int>(i));
+                        return true;
+                    }
+                }
+            } else if (j.is_number_integer()) {
+                int64_t i = j.get<int64_t>();
+                if (i >= 0 && i < static_cast<int64_t>(names.size())) {
+                    type.setEnum(dst, static_cast<int>(i));
+                    return true;
+                }
+            }
+            std::string list;
+            for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
+            ctx.Error(ptr, "expected one of " + list + ", got " +
+                               (j.is_string() ? "\"" + j.get<std::string>() + "\"" : KindOf(j)));
+            return false;
+        }
+        case FieldKind::Vector2:
+            return ReadFloats(j, &static_cast<Vector2*>(dst)->x, 2, ctx, ptr, "a Vector2");
+        case FieldKind::Vector3:
+            return ReadFloats(j, &static_cast<Vector3*>(dst)->x, 3, ctx, ptr, "a Vector3");
+        case FieldKind::Vector4:
+            return ReadFloats(j, &static_cast<Vector4*>(dst)->x, 4, ctx, ptr, "a Vector4");
+        case FieldKind::Color: {
+            Color& c = *static_cast<Color*>(dst);
+            if (j.is_string()) {
+                if (Color::FromHex(j.get<std::string>().c_str(), c)) return true;
+                ctx.Error(ptr, "expected a colour as \"#RRGGBB\" or \"#RRGGBBAA\"");
+                return false;
+            }
+            float v[4] = {0.f, 0.f, 0.f, 1.f};
+            if (j.is_array() && j.size() == 3) {
+                if (!ReadFloats(j, v, 3, ctx, ptr, "a colour")) return false;
+            } else if (!ReadFloats(j, v, 4, ctx, ptr, "a colour")) {
+                return false;
+            }
+            c = {v[0], v[1], v[2], v[3]};
+            return true;
+        }
+        case FieldKind::Quaternion: {
+            float v[4];
+            if (j.is_array() && j.size() == 3) {
+                if (!ReadFloats(j, v, 3, ctx, ptr, "a rotation")) return false;
+                *static_cast<Quaternion*>(dst) = Quaternion::Euler(v[0], v[1], v[2]);
+                return true;
+            }
+            if (!ReadFloats(j, v, 4, ctx, ptr, "a rotation ([x, y, z] degrees or [x, y, z, w])")) {
+                return false;
+            }
+            *static_cast<Quaternion*>(dst) = Quaternion(v[0], v[1], v[2], v[3]).normalized();
+            return true;
+        }
+        case FieldKind::Curve:
+            return ReadCurve(*static_cast<AnimationCurve*>(dst), j, ctx, ptr);
+        case FieldKind::List: {
+            if (!j.is_array()) {
+                ctx.Error(ptr, "expected a list, got " + KindOf(j));
+                return false;
+            }
+            type.resize(dst, j.size());
+            bool ok = true;
+            for (size_t i = 0; i < j.size(); ++i) {
+                ok &= Read(*type.element, type.at(dst, i), j[i], ctx, ptr + "/" + std::to_string(i));
+            }
+            return ok;
+        }
+        case FieldKind::Record:
+            if (!j.is_object()) {
+                ctx.Error(ptr, "expected an object, got " + KindOf(j));
+                return false;
+            }
+            return ReadFields(*type.record, dst, j, ctx, ptr);
+        case FieldKind::ObjectRef:
+        case FieldKind::ComponentRef:
+            if (j.is_null()) {
+                type.assign(dst, nullptr);
+                return true;
+            }
+            if (!j.is_string() && !j.is_number_unsigned()) {
+                ctx.Error(ptr, "expected a path such as \"/Canvas/Button\", got " + KindOf(j));
+                return false;
+            }
+            if (ctx.refs) {
+                ctx.refs->push_back({&type, dst, j, ctx.file + ": " + ptr, ctx.prefabRoot});
+            }
+            return true;
+        case FieldKind::PrefabRef: {
+            if (j.is_null()) {
+                *static_cast<Prefab*>(dst) = Prefab();
+                return true;
+            }
+            if (!j.is_string()) {
+                ctx.Error(ptr, "expected a prefab name, got " + KindOf(j));
+                return false;
+            }
+            std::string error;
+            Prefab p = Resources::Load(j.get<std::string>(), &error);
+            if (!p) {
+                ctx.Error(ptr, error);
+                return false;
+            }
+            *static_cast<Prefab*>(dst) = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+Json ValueCodec::Write(const ValueType& type, const void* src, bool asIds) {
+    switch (type.kind) {
+        case FieldKind::Bool: return *static_cast<const bool*>(src);
+        case FieldKind::Int: return *static_cast<const int*>(src);
+        case FieldKind::Float: return *static_cast<const float*>(src);
+        case FieldKind::String: return *static_cast<const std::string*>(src);
+        case FieldKind::Enum: {
+            int i = type.getEnum(src);
+            if (i >= 0 && i < static_cast<int>(type.enumNames.size())) {
+                return type.enumNames[static_cast<size_t>(i)];
+            }
+            return i;
+        }
+        case FieldKind::Vector2: return Floats(&static_cast<const Vector2*>(src)->x, 2);
+        case FieldKind::Vector3: return Floats(&static_cast<const Vector3*>(src)->x, 3);
+        case FieldKind::Vector4: return Floats(&static_cast<const Vector4*>(src)->x, 4);
+        case FieldKind::Color: {
+            const Color& c = *static_cast<const Color*>(src);
+            float v[4] = {c.r, c.g, c.b, c.a};
+            return Floats(v, 4);
+        }
+        case FieldKind::Quaternion: {
+            const Quaternion& q = *static_cast<const Quaternion*>(src);
+            float v[4] = {q.x, q.y, q.z, q.w};
+            return Floats(v, 4);
+        }
+        case FieldKind::Curve: {
+            Json a = Json::array();
+            for (const Keyframe& k : static_cast<const AnimationCurve*>(src)->keys) {
+                a.push_back({{"time", k.time},
+                             {"value", k.value},
+                             {"inTangent", k.inTangent},
+                             {"outTangent", k.outTangent}});
+            }
+            return a;
+        }
+        case FieldKind::List: {
+            Json a = Json::array();
+            void* p = const_cast<void*>(src);
+            size_t n = type.size(src);
+            for (size_t i = 0; i < n; ++i) a.push_back(Write(*type.element, type.at(p, i), asIds));
+            return a;
+        }
+        case FieldKind::Record:
+            return WriteFields(*type.record, const_cast<void*>(src), asIds);
+        case FieldKind::ObjectRef:
+        case FieldKind::ComponentRef: {
+            GameObject* go = type.referenced(src);
+            if (!go) return nullptr;
+            if (asIds) return go->id().Packed();
+            return go->Path();
+        }
+        case FieldKind::PrefabRef: {
+            const Prefab& p = *static_cast<const Prefab*>(src);
+            return p ? Json(p.name()) : Json(nullptr);
+        }
+    }
+    return nullptr;
+}
+
+bool ValueCodec::ReadFields(const TypeInfo& type, void* owner, const Json& object,
+                            const Context& ctx, const std::string& ptr,
+                            const std::vector<std::string>& skip) {
+    bool ok = true;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (std::find(skip.begin(), skip.end(), it.key()) != skip.end()) continue;
+        std::string fp = ptr + "/" + it.key();
+        const FieldInfo* f = type.FindField(it.key());
+        if (!f) {
+            ctx.Error(fp, "unknown field of " + type.name);
+            ok = false;
+            continue;
+        }
+        ok &= Read(*f->type, f->address(owner), it.value(), ctx, fp);
+    }
+    return ok;
+}
+
+Json ValueCodec::WriteFields(const TypeInfo& type, void* owner, bool asIds) {
+    Json o = Json::object();
+    for (const FieldInfo* f : type.AllFields()) o[f->name] = Write(*f->type, f->address(owner), asIds);
+    return o;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Reads and writes field values as JSON, the format of content files, scenario files and the
+// inspector. References are collected while reading and resolved once every object exists.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/TypeInfo.h"
+
+using Json = nlohmann::json;
+
+struct PendingRef {
+    const ValueType* type = nullptr;
+    void* slot = nullptr;
+    Json value;  // "/Root/Child" path, or a packed object id when cloning
+    std::string where;  // "file: pointer" for messages
+    GameObject* prefabRoot = nullptr;  // paths inside a prefab start at its root
+};
+
+class ValueCodec {
+public:
+    // Message prefix and sink for errors; refs go to `refs`.
+    struct Context {
+        std::string file;
+        std::vector<std::string>* errors = nullptr;
+        std::vector<PendingRef>* refs = nullptr;
+        GameObject* prefabRoot = nullptr;
+
+        void Error(const std::string& pointer, const std::string& message) const;
+    };
+
+    // False (with an error) when the JSON does not fit the type; dst is then left unchanged
+    // or partly filled, never in an invalid state.
+    static bool Read(const ValueType& type, void* dst, const Json& j, const Context& ctx,
+                     const std::string& pointer);
+    // asIds: references as packed object ids (for copying live objects) instead of paths.
+    static Json Write(const ValueType& type, const void* src, bool asIds = false);
+
+    // Reads the fields of a component or record from a JSON object; `skip` names keys that
+    // belong to the caller ("type", "enabled").
+    static bool ReadFields(const TypeInfo& type, void* owner, const Json& object,
+                           const Context& ctx, const std::string& pointer,
+                           const std::vector<std::string>& skip = {});
+    static Json WriteFields(const TypeInfo& type, void* owner, bool asIds = false);
+
+    // "number", "text", … for messages.
+    static std::string KindOf(const Json& j);
+};

@@ -1,0 +1,3 @@
+#include "platform/PlatformTypes.h"
+
+void RegisterPlatformTypes(Registry&) {}

@@ -1,0 +1,6 @@
+#pragma once
+
+class Registry;
+
+// Every component type of the device and vendor stand-ins.
+void RegisterPlatformTypes(Registry& registry);
