@@ -1,1 +1,75 @@
-int main() { return 0; }
+// chitin-sim: the game without a window, for tests, bots and tools.
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "app/sim/SimCommands.h"
+#include "engine/core/Debug.h"
+#include "game/GameBoot.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"chitin-sim: runs Chitin headless (tools, tests, bots)"};
+    app.require_subcommand(1);
+    BootOptions boot;
+    std::string dataDir, contentDir;
+    uint64_t seed = 1;
+    app.add_option("--data-dir", dataDir, "settings folder (default: CHITIN_DATA_DIR, else $XDG_DATA_HOME/chitin)");
+    app.add_option("--content", contentDir, "content folder (default: the repository's content/)");
+    auto* seedOpt = app.add_option("--seed", seed, "random seed (default: 1)");
+
+    PrefsArgs prefs;
+    auto* prefsCmd = app.add_subcommand("prefs", "read and write the settings store");
+    prefsCmd->require_subcommand(1);
+    auto* set = prefsCmd->add_subcommand("set", "set KEY int|float|string VALUE");
+    set->add_option("key", prefs.key)->required();
+    set->add_option("kind", prefs.kind)->required()->check(CLI::IsMember({"int", "float", "string"}));
+    set->add_option("value", prefs.value)->required();
+    auto* get = prefsCmd->add_subcommand("get", "print KIND VALUE of KEY");
+    get->add_option("key", prefs.key)->required();
+    prefsCmd->add_subcommand("list", "print every key");
+    auto* del = prefsCmd->add_subcommand("delete", "delete KEY");
+    del->add_option("key", prefs.key)->required();
+
+    auto* validate = app.add_subcommand("validate", "check every content file");
+
+    std::string scene;
+    double seconds = 5.0;
+    auto* run = app.add_subcommand("run", "load a scene and run it headless at 1/60 s frames");
+    run->add_option("--scene", scene, "scene name")->required();
+    run->add_option("--seconds", seconds, "simulated seconds")->check(CLI::Range(0.0, 86400.0));
+
+    bool json = false;
+    std::string filter;
+    auto* bench = app.add_subcommand("bench", "measure the headline figures against their goals");
+    bench->add_flag("--json", json, "print JSON instead of a table");
+    bench->add_option("--filter", filter, "only benchmarks matching this regular expression");
+
+    CLI11_PARSE(app, argc, argv);
+
+    boot.dataDir = dataDir;
+    boot.contentDir = contentDir;
+    boot.seed = seed;
+    (void)seedOpt;
+    boot.openPrefs = !validate->parsed() && !bench->parsed();
+    if (bench->parsed()) Debug::SetEcho(false);
+    std::string error;
+    if (!GameBoot::Boot(boot, error)) {
+        std::cerr << "chitin-sim: " << error << "\n";
+        return 2;
+    }
+    int code = 0;
+    if (prefsCmd->parsed()) {
+        for (auto* sub : prefsCmd->get_subcommands()) prefs.action = sub->get_name();
+        code = RunPrefsCommand(prefs);
+    } else if (validate->parsed()) {
+        code = RunValidateCommand();
+    } else if (run->parsed()) {
+        code = RunSceneCommand(scene, seconds);
+    } else if (bench->parsed()) {
+        code = RunBenchCommand(json, filter);
+    }
+    GameBoot::Shutdown();
+    return code;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The headless runner's commands. Each returns the process exit code.
+
+#include <string>
+
+struct PrefsArgs {
+    std::string action;  // set, get, list, delete
+    std::string key;
+    std::string kind;
+    std::string value;
+};
+
+int RunPrefsCommand(const PrefsArgs& args);
+int RunValidateCommand();
+int RunSceneCommand(const std::string& scene, double seconds);
+int RunBenchCommand(bool json, const std::string& filter);
