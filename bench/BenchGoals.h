@@ -7,7 +7,9 @@
 
 struct BenchGoal {
     std::string benchmark;  // full benchmark name, e.g. "BM_UpdateDispatch/10000"
-    std::string metric;     // "ns" (real time per iteration) or a counter name
+    // "ns", "us", "ms" (real time per iteration), "ns_per_item" (from SetItemsProcessed) or a
+    // counter name such as "items_per_second".
+    std::string metric;
     std::string op;         // "<=" or ">="
     double limit = 0.0;
     std::string compareTo;  // optional: the goal is on the ratio benchmark / compareTo

@@ -30,7 +30,13 @@ public:
                     : r.time_unit == benchmark::kMillisecond ? 1e6
                                                              : 1e9);
             for (const auto& [name, c] : r.counters) f.counters[name] = c.value;
-            figures[r.benchmark_name()] = f;
+            std::string name = r.benchmark_name();
+            const std::string suffix = "/real_time";  // UseRealTime() appends it
+            if (name.size() > suffix.size() &&
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                name.resize(name.size() - suffix.size());
+            }
+            figures[name] = f;
         }
     }
 };
@@ -39,6 +45,10 @@ double Metric(const Figure& f, const std::string& metric) {
     if (metric == "ns") return f.ns;
     if (metric == "us") return f.ns / 1e3;
     if (metric == "ms") return f.ns / 1e6;
+    if (metric == "ns_per_item") {
+        auto ips = f.counters.find("items_per_second");
+        return ips == f.counters.end() || ips->second <= 0.0 ? -1.0 : 1e9 / ips->second;
+    }
     auto it = f.counters.find(metric);
     return it == f.counters.end() ? -1.0 : it->second;
 }

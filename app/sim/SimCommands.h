@@ -2,6 +2,7 @@
 // The headless runner's commands. Each returns the process exit code.
 
 #include <string>
+#include <vector>
 
 struct PrefsArgs {
     std::string action;  // set, get, list, delete
@@ -14,3 +15,4 @@ int RunPrefsCommand(const PrefsArgs& args);
 int RunValidateCommand();
 int RunSceneCommand(const std::string& scene, double seconds);
 int RunBenchCommand(bool json, const std::string& filter);
+int RunScenarioCommand(const std::vector<std::string>& files);

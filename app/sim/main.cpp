@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "app/sim/SimCommands.h"
@@ -46,14 +47,27 @@ int main(int argc, char** argv) {
     bench->add_flag("--json", json, "print JSON instead of a table");
     bench->add_option("--filter", filter, "only benchmarks matching this regular expression");
 
+    std::vector<std::string> scenarioFiles;
+    auto* scenario = app.add_subcommand("scenario", "run scenario files (integration tests)");
+    scenario->add_option("files", scenarioFiles, "scenario files")->required()->check(CLI::ExistingFile);
+
     CLI11_PARSE(app, argc, argv);
 
     boot.dataDir = dataDir;
+    if (scenario->parsed() && dataDir.empty()) {
+        // Scenarios start from cleared settings: never the player's own folder unless asked.
+        std::string tmpl = (std::filesystem::temp_directory_path() / "chitin-scenario-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) {
+            std::cerr << "chitin-sim: cannot make a temporary data folder\n";
+            return 2;
+        }
+        boot.dataDir = tmpl;
+    }
     boot.contentDir = contentDir;
     boot.seed = seed;
     (void)seedOpt;
     boot.openPrefs = !validate->parsed() && !bench->parsed();
-    if (bench->parsed()) Debug::SetEcho(false);
+    if (bench->parsed() || scenario->parsed()) Debug::SetEcho(false);
     std::string error;
     if (!GameBoot::Boot(boot, error)) {
         std::cerr << "chitin-sim: " << error << "\n";
@@ -67,6 +81,8 @@ int main(int argc, char** argv) {
         code = RunValidateCommand();
     } else if (run->parsed()) {
         code = RunSceneCommand(scene, seconds);
+    } else if (scenario->parsed()) {
+        code = RunScenarioCommand(scenarioFiles);
     } else if (bench->parsed()) {
         code = RunBenchCommand(json, filter);
     }

@@ -25,5 +25,6 @@ void DemoLogger::Describe(TypeBuilder<DemoLogger>& t) {
         .Field("interval", &DemoLogger::interval)
         .Field("spinner", &DemoLogger::spinner)
         .Field("reverseEvery", &DemoLogger::reverseEvery)
+        .Field("beats", &DemoLogger::beats)
         .Method("ReverseSpinner", &DemoLogger::ReverseSpinner);
 }

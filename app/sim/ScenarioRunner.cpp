@@ -1,0 +1,356 @@
+#include "app/sim/ScenarioRunner.h"
+
+#include <cmath>
+
+#include "engine/core/Debug.h"
+#include "engine/math/Random.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/JsonFile.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/ValueCodec.h"
+#include "game/GameBoot.h"
+
+namespace {
+using Json = nlohmann::json;
+constexpr float kFrame = 1.f / 60.f;
+
+std::map<std::string, ScenarioRunner::StepHandler>& Steps() {
+    static std::map<std::string, ScenarioRunner::StepHandler> m;
+    return m;
+}
+std::map<std::string, ScenarioRunner::ExpectHandler>& Expectations() {
+    static std::map<std::string, ScenarioRunner::ExpectHandler> m;
+    return m;
+}
+
+GameObject* FindObject(const std::string& path) {
+    if (path.size() < 2 || path[0] != '/') return nullptr;
+    std::string rest = path.substr(1);
+    size_t slash = rest.find('/');
+    std::string rootName = rest.substr(0, slash);
+    std::string below = slash == std::string::npos ? "" : rest.substr(slash + 1);
+    for (const auto& scene : Engine::Get().scenes()) {
+        if (!scene->isLoaded) continue;
+        for (GameObject* root : scene->GetRootGameObjects()) {
+            if (root->name != rootName) continue;
+            if (below.empty()) return root;
+            if (Transform* t = root->transform()->Find(below)) return t->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+struct FieldTarget {
+    const ValueType* type = nullptr;
+    void* address = nullptr;
+    Component* component = nullptr;
+    std::string methodName;
+};
+
+// "/Obj/Path:Component.field.sub.2" → the value's type and address.
+bool ResolvePath(const std::string& path, FieldTarget& out, std::string& error, bool method) {
+    size_t colon = path.rfind(':');
+    if (colon == std::string::npos) {
+        error = "expected /Object/Path:Component.field";
+        return false;
+    }
+    GameObject* go = FindObject(path.substr(0, colon));
+    if (!go) {
+        error = "no object at " + path.substr(0, colon);
+        return false;
+    }
+    std::string rest = path.substr(colon + 1);
+    size_t dot = rest.find('.');
+    std::string typeName = rest.substr(0, dot);
+    Component* c = go->GetComponentByTypeName(typeName);
+    if (!c) {
+        error = go->Path() + " has no " + typeName;
+        return false;
+    }
+    out.component = c;
+    if (dot == std::string::npos) {
+        error = "no field named after " + typeName;
+        return false;
+    }
+    std::string member = rest.substr(dot + 1);
+    if (method) {
+        out.methodName = member;
+        return true;
+    }
+    const TypeInfo* owner = &c->type();
+    void* base = static_cast<Component*>(c);
+    const ValueType* type = nullptr;
+    void* addr = nullptr;
+    size_t start = 0;
+    while (start <= member.size()) {
+        size_t next = member.find('.', start);
+        std::string part = member.substr(start, next == std::string::npos ? std::string::npos : next - start);
+        if (type && type->kind == FieldKind::List) {
+            char* end = nullptr;
+            unsigned long i = std::strtoul(part.c_str(), &end, 10);
+            if (part.empty() || *end != '\0' || i >= type->size(addr)) {
+                error = "no element " + part + " in " + path;
+                return false;
+            }
+            addr = type->at(addr, i);
+            type = type->element;
+        } else {
+            if (type) {
+                if (type->kind != FieldKind::Record) {
+                    error = part + " is not a field of a " + type->name + " (" + path + ")";
+                    return false;
+                }
+                owner = type->record;
+                base = addr;
+            }
+            const FieldInfo* f = owner->FindField(part);
+            if (!f) {
+                error = owner->name + " has no field " + part;
+                return false;
+            }
+            type = f->type;
+            addr = f->address(base);
+        }
+        if (next == std::string::npos) break;
+        start = next + 1;
+    }
+    out.type = type;
+    out.address = addr;
+    return true;
+}
+
+bool SameJson(const Json& expected, const Json& found) {
+    if (expected.is_number() && found.is_number()) {
+        double a = expected.get<double>(), b = found.get<double>();
+        return std::fabs(a - b) <= 1e-4 * std::max(1.0, std::fabs(a));
+    }
+    if (expected.is_array() && found.is_array()) {
+        if (expected.size() != found.size()) return false;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            if (!SameJson(expected[i], found[i])) return false;
+        }
+        return true;
+    }
+    if (expected.is_object() && found.is_object()) {
+        for (auto it = expected.begin(); it != expected.end(); ++it) {
+            if (!found.contains(it.key()) || !SameJson(it.value(), found[it.key()])) return false;
+        }
+        return true;
+    }
+    return expected == found;
+}
+
+bool ApplyPrefs(const Json& prefs, std::string& error) {
+    if (!prefs.is_object()) {
+        error = "/prefs: expected an object of KEY: {\"int\"|\"float\"|\"string\": value}";
+        return false;
+    }
+    for (auto it = prefs.begin(); it != prefs.end(); ++it) {
+        const Json& v = it.value();
+        if (!v.is_object() || v.size() != 1) {
+            error = "/prefs/" + it.key() + ": expected {\"int\": 1}, {\"float\": 1.5} or {\"string\": \"x\"}";
+            return false;
+        }
+        auto kind = v.begin().key();
+        const Json& val = v.begin().value();
+        if (kind == "int" && val.is_number_integer()) {
+            PlayerPrefs::SetInt(it.key(), val.get<int>());
+        } else if (kind == "float" && val.is_number()) {
+            PlayerPrefs::SetFloat(it.key(), val.get<float>());
+        } else if (kind == "string" && val.is_string()) {
+            PlayerPrefs::SetString(it.key(), val.get<std::string>());
+        } else {
+            error = "/prefs/" + it.key() + ": value does not fit its kind";
+            return false;
+        }
+    }
+    return true;
+}
+
+Json PrefValue(const std::string& key) {
+    for (const auto& e : PlayerPrefs::Keys()) {
+        if (e.key != key) continue;
+        switch (e.kind) {
+            case PlayerPrefs::Kind::Int: return PlayerPrefs::GetInt(key);
+            case PlayerPrefs::Kind::Float: return PlayerPrefs::GetFloat(key);
+            case PlayerPrefs::Kind::String: return PlayerPrefs::GetString(key);
+        }
+    }
+    return nullptr;
+}
+
+bool CheckOne(const std::string& key, const Json& expected, Json& found, std::string& error) {
+    if (key == "scene") {
+        found = SceneManager::GetActiveScene().name;
+        return SameJson(expected, found);
+    }
+    if (key.rfind("pref:", 0) == 0) {
+        found = PrefValue(key.substr(5));
+        return SameJson(expected, found);
+    }
+    if (key.rfind("active:", 0) == 0) {
+        GameObject* go = FindObject(key.substr(7));
+        found = go && go->activeInHierarchy();
+        return SameJson(expected, found);
+    }
+    if (key.rfind("log:", 0) == 0) {
+        std::string text = key.substr(4);
+        bool any = false;
+        for (const auto& line : Debug::Recorded()) any |= line.find(text) != std::string::npos;
+        found = any;
+        return SameJson(expected, found);
+    }
+    for (const auto& [prefix, handler] : Expectations()) {
+        if (key.rfind(prefix, 0) == 0) return handler(key.substr(prefix.size()), expected, found);
+    }
+    if (!key.empty() && key[0] == '/') {
+        Json value;
+        if (!ScenarioRunner::ReadField(key, value, error)) return false;
+        found = value;
+        return SameJson(expected, found);
+    }
+    error = "unknown expectation \"" + key + "\"";
+    return false;
+}
+
+void Tick(long frames) {
+    Engine& e = Engine::Get();
+    for (long i = 0; i < frames; ++i) e.Tick(kFrame);
+}
+}  // namespace
+
+void ScenarioRunner::AddStep(const std::string& key, StepHandler handler) {
+    Steps()[key] = std::move(handler);
+}
+
+void ScenarioRunner::AddExpectation(const std::string& prefix, ExpectHandler handler) {
+    Expectations()[prefix] = std::move(handler);
+}
+
+bool ScenarioRunner::ReadField(const std::string& path, Json& out, std::string& error) {
+    FieldTarget t;
+    if (!ResolvePath(path, t, error, false)) return false;
+    out = ValueCodec::Write(*t.type, t.address);
+    return true;
+}
+
+bool ScenarioRunner::WriteField(const std::string& path, const Json& value, std::string& error) {
+    FieldTarget t;
+    if (!ResolvePath(path, t, error, false)) return false;
+    std::vector<std::string> errors;
+    ValueCodec::Context ctx{path, &errors, nullptr, nullptr};
+    if (t.type->kind == FieldKind::ObjectRef || t.type->kind == FieldKind::ComponentRef) {
+        GameObject* target = value.is_string() ? FindObject(value.get<std::string>()) : nullptr;
+        if (!value.is_null() && !target) {
+            error = "no object at " + value.dump();
+            return false;
+        }
+        if (!t.type->assign(t.address, target)) {
+            error = value.dump() + " has no " + t.type->targetName;
+            return false;
+        }
+        return true;
+    }
+    if (!ValueCodec::Read(*t.type, t.address, value, ctx, "")) {
+        error = errors.empty() ? "bad value" : errors.front();
+        return false;
+    }
+    return true;
+}
+
+bool ScenarioRunner::CallMethod(const std::string& path, std::string& error) {
+    FieldTarget t;
+    if (!ResolvePath(path, t, error, true)) return false;
+    const MethodInfo* m = t.component->type().FindMethod(t.methodName);
+    if (!m) {
+        error = t.component->type().name + " has no operation " + t.methodName;
+        return false;
+    }
+    m->call(*t.component);
+    return true;
+}
+
+ScenarioRunner::Result ScenarioRunner::RunFile(const std::string& path) {
+    Result r;
+    auto fail = [&](const std::string& message) {
+        ++r.failed;
+        r.messages.push_back(path + ": " + message);
+    };
+    std::string error;
+    auto file = JsonFile::Read(path, error);
+    if (!file || !file->is_object()) {
+        fail(file ? "a scenario file holds one object" : error);
+        return r;
+    }
+    const Json& s = *file;
+    for (auto it = s.begin(); it != s.end(); ++it) {
+        if (it.key() != "seed" && it.key() != "prefs" && it.key() != "scene" && it.key() != "steps") {
+            fail("/" + it.key() + ": unknown key");
+            return r;
+        }
+    }
+    Engine::Reset();
+    GameBoot::InstallServices();
+    Debug::ClearRecorded();
+    PlayerPrefs::DeleteAll();
+    Random::InitState(s.value("seed", 1u));
+    if (s.contains("prefs") && !ApplyPrefs(s["prefs"], error)) {
+        fail(error);
+        return r;
+    }
+    if (s.contains("scene")) {
+        const Json& scene = s["scene"];
+        std::vector<std::string> errors;
+        if (!scene.is_string() || !SceneManager::LoadSceneNow(scene.get<std::string>(),
+                                                              LoadSceneMode::Single, &errors)) {
+            fail("/scene: could not load " + scene.dump() +
+                 (errors.empty() ? "" : ": " + errors.front()));
+            return r;
+        }
+    }
+    const Json steps = s.value("steps", Json::array());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const Json& step = steps[i];
+        std::string where = "/steps/" + std::to_string(i);
+        if (!step.is_object() || step.size() != 1) {
+            fail(where + ": a step is an object with one key");
+            return r;
+        }
+        const std::string& kind = step.begin().key();
+        const Json& v = step.begin().value();
+        std::string stepError;
+        bool ok = true;
+        if (kind == "frames" && v.is_number_integer() && v.get<long>() >= 0) {
+            Tick(v.get<long>());
+        } else if (kind == "seconds" && v.is_number() && v.get<double>() >= 0) {
+            Tick(std::lround(v.get<double>() * 60.0));
+        } else if (kind == "set" && v.is_object()) {
+            for (auto it = v.begin(); it != v.end() && ok; ++it) ok = WriteField(it.key(), it.value(), stepError);
+        } else if (kind == "call" && v.is_string()) {
+            ok = CallMethod(v.get<std::string>(), stepError);
+        } else if (kind == "expect" && v.is_object()) {
+            for (auto it = v.begin(); it != v.end(); ++it) {
+                Json found;
+                std::string checkError;
+                if (CheckOne(it.key(), it.value(), found, checkError)) {
+                    ++r.passed;
+                } else {
+                    fail(where + ": " + it.key() + ": expected " + it.value().dump() + ", found " +
+                         (checkError.empty() ? found.dump() : checkError));
+                }
+            }
+        } else if (auto h = Steps().find(kind); h != Steps().end()) {
+            ok = h->second(v, stepError);
+        } else {
+            ok = false;
+            stepError = "unknown step \"" + kind + "\" or a value of the wrong kind";
+        }
+        if (!ok) {
+            fail(where + ": " + stepError);
+            return r;  // later steps would only report the same fault again
+        }
+    }
+    return r;
+}
