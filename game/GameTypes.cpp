@@ -4,6 +4,7 @@
 #include "engine/scene/Registry.h"
 #include "game/demo/DemoLogger.h"
 #include "game/demo/Spinner.h"
+#include "game/flow/GameController.h"
 #include "platform/PlatformTypes.h"
 
 void RegisterAllTypes(Registry& registry) {
@@ -11,4 +12,5 @@ void RegisterAllTypes(Registry& registry) {
     RegisterPlatformTypes(registry);
     registry.Add<Spinner>("Spinner");
     registry.Add<DemoLogger>("DemoLogger");
+    registry.Add<GameController>("GameController");
 }
