@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/EngineSetup.h"
 #include "engine/core/Debug.h"
 #include "engine/math/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -10,6 +11,10 @@
 #include "engine/scene/Registry.h"
 #include "engine/scene/Resources.h"
 #include "game/GameTypes.h"
+#include "game/ads/AdsIds.h"
+#include "game/ads/AdsSystem.h"
+#include "game/analytics/AnalyticsSystem.h"
+#include "platform/ads/AdSimulationSystem.h"
 
 namespace {
 uint64_t gSeed = 0;
@@ -36,12 +41,17 @@ bool GameBoot::Boot(const BootOptions& options, std::string& error) {
                          : static_cast<uint64_t>(
                                std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(gSeed);
+    AdsIds::Load();  // a malformed identifier is reported now, not at the first ad
     InstallServices();
     return true;
 }
 
 void GameBoot::InstallServices() {
-    [[maybe_unused]] Engine& engine = Engine::Get();
+    InstallEngineSystems();
+    Engine& e = Engine::Get();
+    e.AddSystem(&AdSimulationSystem::Instance());
+    e.AddSystem(&AdsSystem::Instance());
+    e.AddSystem(&AnalyticsSystem::Instance());
 }
 
 void GameBoot::Shutdown() {

@@ -1,10 +1,16 @@
 #include "game/GameTypes.h"
 
-#include "engine/EngineTypes.h"
+#include "engine/EngineSetup.h"
 #include "engine/scene/Registry.h"
 #include "game/demo/DemoLogger.h"
 #include "game/demo/Spinner.h"
+#include "game/ads/AdsTypes.h"
+#include "game/analytics/AnalyticsTypes.h"
+#include "game/economy/EconomyTypes.h"
 #include "game/flow/GameController.h"
+#include "game/interaction/InteractionTypes.h"
+#include "game/player/PlayerTypes.h"
+#include "game/utils/UtilsTypes.h"
 #include "platform/PlatformTypes.h"
 
 void RegisterAllTypes(Registry& registry) {
@@ -13,4 +19,10 @@ void RegisterAllTypes(Registry& registry) {
     registry.Add<Spinner>("Spinner");
     registry.Add<DemoLogger>("DemoLogger");
     registry.Add<GameController>("GameController");
+    RegisterUtilsTypes(registry);
+    RegisterEconomyTypes(registry);
+    RegisterInteractionTypes(registry);
+    RegisterPlayerTypes(registry);
+    RegisterAdsTypes(registry);
+    RegisterAnalyticsTypes(registry);
 }

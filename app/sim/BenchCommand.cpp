@@ -31,10 +31,12 @@ public:
                                                              : 1e9);
             for (const auto& [name, c] : r.counters) f.counters[name] = c.value;
             std::string name = r.benchmark_name();
-            const std::string suffix = "/real_time";  // UseRealTime() appends it
-            if (name.size() > suffix.size() &&
-                name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
-                name.resize(name.size() - suffix.size());
+            // UseRealTime() and UseManualTime() append these; goals name the bare benchmark.
+            for (const std::string suffix : {"/real_time", "/manual_time"}) {
+                if (name.size() > suffix.size() &&
+                    name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                    name.resize(name.size() - suffix.size());
+                }
             }
             figures[name] = f;
         }

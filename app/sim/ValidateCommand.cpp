@@ -6,6 +6,7 @@
 #include "engine/scene/BuildList.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/Resources.h"
+#include "game/ads/AdsIds.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +29,11 @@ int RunValidateCommand() {
     for (const auto& name : Resources::AllPrefabNames()) {
         ++files;
         ContentLoader::ValidatePrefab(name, errors);
+    }
+    fs::path adsConfig = Resources::ContentRoot() / "config" / "ads.json";
+    if (fs::exists(adsConfig, ec)) {
+        ++files;
+        AdsIds::Validate(adsConfig, errors);
     }
     if (!errors.empty()) {
         for (const auto& e : errors) std::cout << e << "\n";

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/sim/AdsScenarioSteps.h"
+#include "app/sim/AnalyticsScenarioSteps.h"
 #include "app/sim/SimCommands.h"
 #include "engine/core/Debug.h"
 #include "game/GameBoot.h"
@@ -73,6 +75,8 @@ int main(int argc, char** argv) {
         std::cerr << "chitin-sim: " << error << "\n";
         return 2;
     }
+    RegisterAdsScenarioSteps();
+    RegisterAnalyticsScenarioSteps();
     int code = 0;
     if (prefsCmd->parsed()) {
         for (auto* sub : prefsCmd->get_subcommands()) prefs.action = sub->get_name();

@@ -28,11 +28,21 @@ spdlog::logger& Logger() {
 constexpr size_t kMaxRecorded = 4096;
 }  // namespace
 
-void Debug::SetLogEnabled(bool enabled) { State().enabled = enabled; }
-bool Debug::IsLogEnabled() { return State().enabled; }
-const std::vector<std::string>& Debug::Recorded() { return State().recorded; }
-void Debug::ClearRecorded() { State().recorded.clear(); }
-void Debug::SetEcho(bool echo) { State().echo = echo; }
+void Debug::SetLogEnabled(bool enabled) {
+    State().enabled = enabled;
+}
+bool Debug::IsLogEnabled() {
+    return State().enabled;
+}
+const std::vector<std::string>& Debug::Recorded() {
+    return State().recorded;
+}
+void Debug::ClearRecorded() {
+    State().recorded.clear();
+}
+void Debug::SetEcho(bool echo) {
+    State().echo = echo;
+}
 
 void Debug::Write(LogLevel level, std::string_view message) {
     auto& s = State();
@@ -43,8 +53,14 @@ void Debug::Write(LogLevel level, std::string_view message) {
     s.recorded.emplace_back(message);
     if (!s.echo) return;
     switch (level) {
-        case LogLevel::Info: Logger().info("{}", message); break;
-        case LogLevel::Warning: Logger().warn("{}", message); break;
-        case LogLevel::Error: Logger().error("{}", message); break;
+        case LogLevel::Info:
+            Logger().info("{}", message);
+            break;
+        case LogLevel::Warning:
+            Logger().warn("{}", message);
+            break;
+        case LogLevel::Error:
+            Logger().error("{}", message);
+            break;
     }
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -27,20 +28,20 @@ public:
     }
 
     // A member function of an engine object; removable with Unbind on the same pair.
-    template <class T>
-    Token Bind(T* obj, void (T::*method)(A...)) {
-        Key key{};
-        std::memcpy(key.bytes, &method, std::min(sizeof(method), sizeof(key.bytes)));
-        key.obj = obj;
+    template <class T, class U>
+        requires std::is_base_of_v<U, T>
+    Token Bind(T* obj, void (U::*method)(A...)) {
+        U* target = obj;
         ObjectId owner{};
-        if constexpr (std::is_base_of_v<Object, T>) owner = obj->id();
-        return Add([obj, method](A... a) { (obj->*method)(a...); }, owner, key);
+        // Through the base: a game class may have a field of its own called id.
+        if constexpr (std::is_base_of_v<Object, T>) owner = static_cast<const Object*>(obj)->id();
+        return Add([target, method](A... a) { (target->*method)(a...); }, owner,
+                   KeyOf(target, method));
     }
-    template <class T>
-    void Unbind(T* obj, void (T::*method)(A...)) {
-        Key key{};
-        std::memcpy(key.bytes, &method, std::min(sizeof(method), sizeof(key.bytes)));
-        key.obj = obj;
+    template <class T, class U>
+        requires std::is_base_of_v<U, T>
+    void Unbind(T* obj, void (U::*method)(A...)) {
+        const Key key = KeyOf(static_cast<U*>(obj), method);
         Edit([&](std::vector<Handler>& hs) {
             for (auto it = hs.begin(); it != hs.end(); ++it) {
                 if (it->key == key) {
@@ -81,6 +82,14 @@ private:
         ObjectId owner;
         Key key;
     };
+
+    template <class U, class M>
+    static Key KeyOf(U* obj, M method) {
+        Key key{};
+        std::memcpy(key.bytes, &method, std::min(sizeof(method), sizeof(key.bytes)));
+        key.obj = obj;
+        return key;
+    }
 
     Token Add(Fn fn, ObjectId owner, Key key) {
         Token t = ++lastToken_;

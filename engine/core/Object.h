@@ -3,8 +3,9 @@
 // Each live object owns one slot of a table; a handle names the slot and its generation, so a
 // handle to a destroyed object reads as empty even after the slot is reused.
 
+#include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <vector>
 
 struct ObjectId {
     uint32_t index = 0;  // 0 is never a live slot
@@ -18,6 +19,21 @@ struct ObjectId {
     }
 };
 
+class Object;
+
+namespace object_detail {
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+struct SlotTable {
+    std::vector<Slot> slots{Slot{}};  // slot 0 stays empty
+    std::vector<uint32_t> free;
+    size_t live = 0;
+};
+inline SlotTable table;
+}  // namespace object_detail
+
 class Object {
 public:
     Object();
@@ -27,9 +43,14 @@ public:
 
     ObjectId id() const { return id_; }
 
-    // The live object in that slot, or null.
-    static Object* Resolve(ObjectId id);
-    static size_t LiveCount();
+    // The live object in that slot, or null. Inline: every weak handle read goes through it.
+    static Object* Resolve(ObjectId id) {
+        const auto& slots = object_detail::table.slots;
+        if (id.index == 0 || id.index >= slots.size()) return nullptr;
+        const object_detail::Slot& s = slots[id.index];
+        return s.generation == id.generation ? s.object : nullptr;
+    }
+    static size_t LiveCount() { return object_detail::table.live; }
 
 private:
     ObjectId id_;

@@ -22,6 +22,12 @@ public:
 
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
+    // An exact match for any pointer, so `ref == ptr` (and std::find over refs) does not also
+    // match the built-in pointer comparison through operator T*() and turn ambiguous.
+    template <class U>
+    bool operator==(U* p) const {
+        return get() == p;
+    }
 
     ObjectId id() const { return id_; }
     static Ref FromId(ObjectId id) {

@@ -29,6 +29,7 @@ Routine::~Routine() {
 }
 
 void Routine::await_suspend(std::coroutine_handle<promise_type> caller) {
-    auto child = std::make_shared<Routine>(std::move(*this));
-    caller.promise().wait = WaitRequest{WaitKind::Child, 0.f, {}, std::move(child)};
+    WaitRequest& w = caller.promise().wait;
+    w.kind = WaitKind::Child;
+    w.child = std::make_shared<Routine>(std::move(*this));
 }

@@ -15,6 +15,8 @@ class Routine;
 
 enum class WaitKind { NextFrame, Seconds, SecondsRealtime, Until, NextFixedStep, Child };
 
+// What a suspended routine waits for. Awaiters write only the fields their kind uses; the
+// scheduler takes `until` and `child` out each time, so nothing stale is left for the next wait.
 struct WaitRequest {
     WaitKind kind = WaitKind::NextFrame;
     float seconds = 0.f;
@@ -62,7 +64,9 @@ struct TimedWait {
     float seconds = 0.f;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-        h.promise().wait = WaitRequest{K, seconds, {}, {}};
+        WaitRequest& w = h.promise().wait;
+        w.kind = K;
+        w.seconds = seconds;
     }
     void await_resume() const noexcept {}
 };
@@ -76,7 +80,7 @@ using WaitForSecondsRealtime = routine_detail::TimedWait<WaitKind::SecondsRealti
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-        h.promise().wait = WaitRequest{};
+        h.promise().wait.kind = WaitKind::NextFrame;
     }
     void await_resume() const noexcept {}
 };
@@ -84,7 +88,7 @@ struct NextFrame {
 struct NextFixedStep {
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-        h.promise().wait = WaitRequest{WaitKind::NextFixedStep, 0.f, {}, {}};
+        h.promise().wait.kind = WaitKind::NextFixedStep;
     }
     void await_resume() const noexcept {}
 };
@@ -93,7 +97,9 @@ struct WaitUntil {
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-        h.promise().wait = WaitRequest{WaitKind::Until, 0.f, predicate, {}};
+        WaitRequest& w = h.promise().wait;
+        w.kind = WaitKind::Until;
+        w.until = predicate;
     }
     void await_resume() const noexcept {}
 };
@@ -102,8 +108,9 @@ struct WaitWhile {
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-        auto p = predicate;
-        h.promise().wait = WaitRequest{WaitKind::Until, 0.f, [p] { return !p(); }, {}};
+        WaitRequest& w = h.promise().wait;
+        w.kind = WaitKind::Until;
+        w.until = [p = predicate] { return !p(); };
     }
     void await_resume() const noexcept {}
 };

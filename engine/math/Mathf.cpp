@@ -4,12 +4,24 @@
 #include <cmath>
 
 namespace Mathf {
-float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-float Clamp01(float v) { return Clamp(v, 0.f, 1.f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.f; }
+float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+int Clamp(int v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+float Clamp01(float v) {
+    return Clamp(v, 0.f, 1.f);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+float InverseLerp(float a, float b, float v) {
+    return a != b ? Clamp01((v - a) / (b - a)) : 0.f;
+}
 float Repeat(float t, float length) {
     return Clamp(t - std::floor(t / length) * length, 0.f, length);
 }
@@ -17,7 +29,9 @@ float DeltaAngle(float current, float target) {
     float d = Repeat(target - current, 360.f);
     return d > 180.f ? d - 360.f : d;
 }
-float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + Sign(target - current) * maxDelta;
@@ -47,16 +61,41 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     }
     return result;
 }
-float Sign(float v) { return v >= 0.f ? 1.f : -1.f; }
-float Abs(float v) { return std::fabs(v); }
-float Min(float a, float b) { return a < b ? a : b; }
-float Max(float a, float b) { return a > b ? a : b; }
-bool Approximately(float a, float b) {
-    return std::fabs(b - a) <
-           std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.f);
+float Sign(float v) {
+    return v >= 0.f ? 1.f : -1.f;
 }
-float Round(float v) { return std::nearbyint(v); }  // default rounding mode: ties to even
-int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
-int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
-int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
+float Abs(float v) {
+    return std::fabs(v);
+}
+float Min(float a, float b) {
+    return a < b ? a : b;
+}
+float Max(float a, float b) {
+    return a > b ? a : b;
+}
+bool Approximately(float a, float b) {
+    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.f);
+}
+namespace {
+// A float outside int's range (or NaN) has no int; casting it is undefined, so saturate.
+int ToInt(float whole) {
+    if (std::isnan(whole)) return 0;
+    if (whole >= 2147483648.f) return std::numeric_limits<int>::max();
+    if (whole < -2147483648.f) return std::numeric_limits<int>::min();
+    return static_cast<int>(whole);
+}
+}  // namespace
+
+float Round(float v) {
+    return std::nearbyint(v);
+}  // default rounding mode: ties to even
+int RoundToInt(float v) {
+    return ToInt(std::nearbyint(v));
+}
+int FloorToInt(float v) {
+    return ToInt(std::floor(v));
+}
+int CeilToInt(float v) {
+    return ToInt(std::ceil(v));
+}
 }  // namespace Mathf

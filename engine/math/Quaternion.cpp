@@ -30,10 +30,13 @@ Quaternion Quaternion::Euler(float x, float y, float z) {
 Vector3 Quaternion::eulerAngles() const {
     glm::mat3 m = glm::mat3_cast(glm::normalize(glm::quat(*this)));
     auto R = [&](int row, int col) { return m[col][row]; };  // GLM is column-major
-    float sx = std::clamp(-R(1, 2), -1.f, 1.f);
-    float x = std::asin(sx);
+    // R = Ry·Rx·Rz: row 1 is (cos x · sin z, cos x · cos z, −sin x) and column 2 is
+    // (sin y · cos x, −sin x, cos y · cos x). Taking x with atan2 keeps it exact near ±90°,
+    // where asin loses precision, so y and z stay usable until cos x is truly gone.
+    float cx = std::sqrt(R(1, 0) * R(1, 0) + R(1, 1) * R(1, 1));
+    float x = std::atan2(-R(1, 2), cx);
     float y, z;
-    if (std::fabs(sx) < 0.9999f) {
+    if (cx > 1e-6f) {
         y = std::atan2(R(0, 2), R(2, 2));
         z = std::atan2(R(1, 0), R(1, 1));
     } else {
@@ -81,7 +84,8 @@ float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
     float d = std::min(std::fabs(Dot(a.normalized(), b.normalized())), 1.f);
     return d > 1.f - 1e-6f ? 0.f : 2.f * std::acos(d) * Mathf::Rad2Deg;
 }
-Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {
+Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to,
+                                     float maxDegrees) {
     float angle = Angle(from, to);
     if (angle == 0.f) return to;
     return SlerpUnclamped(from, to, std::min(1.f, maxDegrees / angle));

@@ -27,7 +27,9 @@ struct Quaternion : glm::quat {
     static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
     static Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
     static float Angle(const Quaternion& a, const Quaternion& b);
-    static float Dot(const Quaternion& a, const Quaternion& b) { return glm::dot(glm::quat(a), glm::quat(b)); }
+    static float Dot(const Quaternion& a, const Quaternion& b) {
+        return glm::dot(glm::quat(a), glm::quat(b));
+    }
 };
 
 inline Vector3 operator*(const Quaternion& q, const Vector3& v) {

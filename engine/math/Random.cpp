@@ -14,7 +14,9 @@ State& S() {
     static State st;
     return st;
 }
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 uint64_t SplitMix(uint64_t& x) {
     uint64_t z = (x += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -47,10 +49,15 @@ uint32_t Random::NextUInt() {
     return result;
 }
 
-float Random::value() { return static_cast<float>(NextUInt() >> 8) / 16777215.f; }
+float Random::value() {
+    return static_cast<float>(NextUInt() >> 8) / 16777215.f;
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
-    return minInclusive + (maxInclusive - minInclusive) * value();
+    float v = minInclusive + (maxInclusive - minInclusive) * value();
+    // Rounding in the sum may step just past an end; the ends are promised.
+    float lo = std::min(minInclusive, maxInclusive), hi = std::max(minInclusive, maxInclusive);
+    return std::clamp(v, lo, hi);
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {
@@ -74,7 +81,9 @@ Vector3 Random::onUnitSphere() {
     return {r * std::cos(a), r * std::sin(a), z};
 }
 
-Vector3 Random::insideUnitSphere() { return glm::vec3(onUnitSphere()) * std::cbrt(value()); }
+Vector3 Random::insideUnitSphere() {
+    return glm::vec3(onUnitSphere()) * std::cbrt(value());
+}
 
 Quaternion Random::rotation() {
     return Quaternion::Euler(Range(0.f, 360.f), Range(0.f, 360.f), Range(0.f, 360.f));

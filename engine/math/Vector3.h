@@ -16,8 +16,12 @@ struct Vector2 : glm::vec2 {
     static Vector2 one() { return {1.f, 1.f}; }
     static Vector2 up() { return {0.f, 1.f}; }
     static Vector2 right() { return {1.f, 0.f}; }
-    static float Distance(const Vector2& a, const Vector2& b) { return glm::distance(glm::vec2(a), glm::vec2(b)); }
-    static float Dot(const Vector2& a, const Vector2& b) { return glm::dot(glm::vec2(a), glm::vec2(b)); }
+    static float Distance(const Vector2& a, const Vector2& b) {
+        return glm::distance(glm::vec2(a), glm::vec2(b));
+    }
+    static float Dot(const Vector2& a, const Vector2& b) {
+        return glm::dot(glm::vec2(a), glm::vec2(b));
+    }
     static Vector2 Lerp(const Vector2& a, const Vector2& b, float t);
     static Vector2 ClampMagnitude(const Vector2& v, float maxLength);
     static Vector2 MoveTowards(const Vector2& current, const Vector2& target, float maxDelta);
@@ -42,7 +46,9 @@ struct Vector3 : glm::vec3 {
     static Vector3 left() { return {-1.f, 0.f, 0.f}; }
 
     static float Distance(const Vector3& a, const Vector3& b);
-    static float Dot(const Vector3& a, const Vector3& b) { return glm::dot(glm::vec3(a), glm::vec3(b)); }
+    static float Dot(const Vector3& a, const Vector3& b) {
+        return glm::dot(glm::vec3(a), glm::vec3(b));
+    }
     static Vector3 Cross(const Vector3& a, const Vector3& b);
     static Vector3 Scale(const Vector3& a, const Vector3& b) { return glm::vec3(a) * glm::vec3(b); }
     static Vector3 Normalize(const Vector3& v) { return v.normalized(); }

@@ -16,8 +16,8 @@ State& S() {
     return s;
 }
 
-const std::vector<std::string> kDefaultLayers = {"Default", "TransparentFX", "Ignore Raycast", "",
-                                                 "Water", "UI"};
+const std::vector<std::string> kDefaultLayers = {"Default", "TransparentFX", "Ignore Raycast",
+                                                 "",        "Water",         "UI"};
 
 void Load() {
     auto& s = S();
@@ -28,7 +28,7 @@ void Load() {
     auto file = Resources::ContentRoot() / "build.json";
     std::string label = Resources::Relative(file);
     std::string error;
-    auto j = JsonFile::Read(file, error);
+    auto j = JsonFile::Read(file, label, error);
     if (!j) {
         s.errors.push_back(error);
         return;
@@ -71,7 +71,8 @@ void Load() {
                                Resources::Relative(scene));
         }
     }
-    for (const auto& e : s.errors) Debug::LogError(e);
+    for (const auto& e : s.errors)
+        Debug::LogError(e);
 }
 }  // namespace
 
@@ -115,4 +116,6 @@ std::vector<std::string> BuildList::Validate() {
     return S().errors;
 }
 
-void BuildList::Reload() { S().loaded = false; }
+void BuildList::Reload() {
+    S().loaded = false;
+}

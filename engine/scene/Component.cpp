@@ -4,12 +4,22 @@
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name; }
-const std::string& Component::tag() const { return gameObject_->tag; }
-bool Component::CompareTag(std::string_view t) const { return gameObject_->tag == t; }
+Transform* Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::name() const {
+    return gameObject_->name;
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag;
+}
+bool Component::CompareTag(std::string_view t) const {
+    return gameObject_->tag == t;
+}
 
-void Component::SetEnabled(bool enabled) { Engine::Get().SetEnabled(*this, enabled); }
+void Component::SetEnabled(bool enabled) {
+    Engine::Get().SetEnabled(*this, enabled);
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_->activeInHierarchy();
@@ -18,8 +28,12 @@ bool Component::isActiveAndEnabled() const {
 Coroutine Component::StartCoroutine(Routine routine) {
     return Engine::Get().StartRoutine(*this, std::move(routine));
 }
-void Component::StopCoroutine(Coroutine routine) { Engine::Get().StopRoutine(routine); }
-void Component::StopAllCoroutines() { Engine::Get().StopRoutines(*this); }
+void Component::StopCoroutine(Coroutine routine) {
+    Engine::Get().StopRoutine(routine);
+}
+void Component::StopAllCoroutines() {
+    Engine::Get().StopRoutines(*this);
+}
 
 void Component::Invoke(std::string_view method, float delay) {
     Engine::Get().ScheduleInvoke(*this, method, delay, -1.f);
@@ -30,7 +44,9 @@ void Component::InvokeRepeating(std::string_view method, float delay, float repe
 void Component::CancelInvoke(std::string_view method) {
     if (!method.empty()) Engine::Get().CancelInvokes(*this, method);
 }
-void Component::CancelInvoke() { Engine::Get().CancelInvokes(*this, {}); }
+void Component::CancelInvoke() {
+    Engine::Get().CancelInvokes(*this, {});
+}
 bool Component::IsInvoking(std::string_view method) const {
     return Engine::Get().IsInvoking(*this, method);
 }

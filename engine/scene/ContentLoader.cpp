@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 namespace {
 constexpr int kMaxPrefabDepth = 16;
 
-const std::vector<std::string> kObjectKeys = {"name",  "tag",        "layer",    "active",
+const std::vector<std::string> kComponentKeys = {"type", "enabled"};
+const std::vector<std::string> kObjectKeys = {"name",     "tag",      "layer", "active",
                                               "position", "rotation", "scale", "components",
                                               "children", "prefab"};
 
@@ -26,6 +27,7 @@ struct Build {
     std::vector<GameObject*> roots;
     Scene* scene = nullptr;
     int prefabDepth = 0;
+    std::vector<std::string> prefabStack;  // templates being built, outermost first
     std::unordered_map<uint64_t, GameObject*> cloneMap;
     size_t errorsAtStart = 0;
 
@@ -81,12 +83,11 @@ void ApplyComponents(GameObject& go, const Json& list, const ValueCodec::Context
             if (entry["enabled"].is_boolean()) {
                 c->SetEnabled(entry["enabled"].get<bool>());
             } else {
-                ctx.Error(cp + "/enabled", "expected true or false, got " +
-                                               ValueCodec::KindOf(entry["enabled"]));
+                ctx.Error(cp + "/enabled",
+                          "expected true or false, got " + ValueCodec::KindOf(entry["enabled"]));
             }
         }
-        ValueCodec::ReadFields(*type, static_cast<Component*>(c), entry, ctx, cp,
-                               {"type", "enabled"});
+        ValueCodec::ReadFields(*type, static_cast<Component*>(c), entry, ctx, cp, kComponentKeys);
     }
 }
 
@@ -166,13 +167,20 @@ GameObject* BuildObject(Build& b, const Json& j, const ValueCodec::Context& ctx,
             ctx.Error(ptr + "/prefab", error);
             return nullptr;
         }
+        if (std::find(b.prefabStack.begin(), b.prefabStack.end(), prefab.name()) !=
+            b.prefabStack.end()) {
+            ctx.Error(ptr + "/prefab", "prefab \"" + prefab.name() + "\" contains itself");
+            return nullptr;
+        }
         if (b.prefabDepth >= kMaxPrefabDepth) {
-            ctx.Error(ptr + "/prefab", "prefabs nested too deep (does one contain itself?)");
+            ctx.Error(ptr + "/prefab", "prefabs nested too deep");
             return nullptr;
         }
         ++b.prefabDepth;
+        b.prefabStack.push_back(prefab.name());
         ValueCodec::Context inner{prefab.asset()->file, b.errors, &b.refs, nullptr};
         go = BuildObject(b, prefab.asset()->root, inner, "", parent, true);
+        b.prefabStack.pop_back();
         --b.prefabDepth;
         if (!go) return nullptr;
         // What the instance entry says overrides the template.
@@ -218,7 +226,7 @@ void ResolveRefs(Build& b) {
     for (PendingRef& r : b.refs) {
         GameObject* target = nullptr;
         std::string shown;
-        if (r.value.is_number_unsigned()) {
+        if (!r.value.is_string()) {  // a packed id: only copies of live objects carry these
             uint64_t packed = r.value.get<uint64_t>();
             auto it = b.cloneMap.find(packed);
             target = it != b.cloneMap.end()
@@ -237,15 +245,18 @@ void ResolveRefs(Build& b) {
             }
         }
         if (!r.type->assign(r.slot, target)) {
+            const TypeInfo* wanted =
+                r.type->targetType ? Registry::Get().Find(*r.type->targetType) : nullptr;
             b.errors->push_back(r.where + ": \"" + target->Path() + "\" has no " +
-                                r.type->targetName);
+                                (wanted ? wanted->name : r.type->targetName));
         }
     }
 }
 
 // Deletes a failed build before any hook ran.
 void Discard(Build& b) {
-    for (GameObject* r : b.roots) Engine::Get().DestroyImmediate(r);
+    for (GameObject* r : b.roots)
+        Engine::Get().DestroyImmediate(r);
     b.roots.clear();
 }
 
@@ -253,7 +264,13 @@ bool BuildSceneObjects(Build& b, const fs::path& file, bool run,
                        const std::function<void()>& beforeHooks = {}) {
     std::string label = Resources::Relative(file);
     std::string error;
-    auto j = JsonFile::Read(file, error);
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        b.errors->push_back(label + ": no such scene file");
+        return false;
+    }
+    // Shared with the parse cache; this build holds its own reference to it.
+    std::shared_ptr<const Json> j = JsonFile::ReadCached(file, label, error);
     if (!j) {
         b.errors->push_back(error);
         return false;
@@ -268,8 +285,8 @@ bool BuildSceneObjects(Build& b, const fs::path& file, bool run,
     }
     const Json& objects = (*j)["objects"];
     for (size_t i = 0; i < objects.size(); ++i) {
-        if (GameObject* go = BuildObject(b, objects[i], ctx, "/objects/" + std::to_string(i),
-                                         nullptr, false)) {
+        if (GameObject* go =
+                BuildObject(b, objects[i], ctx, "/objects/" + std::to_string(i), nullptr, false)) {
             b.roots.push_back(go);
         }
     }
@@ -311,12 +328,14 @@ Json Serialize(GameObject& go) {
     }
     j["components"] = std::move(comps);
     Json children = Json::array();
-    for (Transform* child : t->children()) children.push_back(Serialize(*child->gameObject()));
+    for (Transform* child : t->children())
+        children.push_back(Serialize(*child->gameObject()));
     j["children"] = std::move(children);
     return j;
 }
 
-void MapClone(GameObject& original, GameObject& copy, std::unordered_map<uint64_t, GameObject*>& m) {
+void MapClone(GameObject& original, GameObject& copy,
+              std::unordered_map<uint64_t, GameObject*>& m) {
     m[original.id().Packed()] = &copy;
     const auto& a = original.transform()->children();
     const auto& b = copy.transform()->children();
@@ -326,7 +345,8 @@ void MapClone(GameObject& original, GameObject& copy, std::unordered_map<uint64_
 }
 
 GameObject* LogFailure(std::vector<std::string>& errors, const char* what) {
-    for (const auto& e : errors) Debug::LogError("{}: {}", what, e);
+    for (const auto& e : errors)
+        Debug::LogError("{}: {}", what, e);
     return nullptr;
 }
 }  // namespace
@@ -386,6 +406,7 @@ GameObject* BuildInstance(const Json& root, const std::string& file, Transform* 
     b.errors = &errors;
     b.scene = parent ? parent->gameObject()->scene() : Engine::Get().activeScene();
     ValueCodec::Context ctx{file, b.errors, &b.refs, nullptr};
+    ctx.acceptIds = original != nullptr;
     GameObject* go = BuildObject(b, root, ctx, "", parent, original == nullptr);
     if (go) {
         b.roots.push_back(go);
@@ -413,6 +434,10 @@ GameObject* FromPrefab(const Prefab& prefab, Transform* parent, Placement at) {
 }
 
 GameObject* FromOriginal(GameObject& original, Transform* parent, Placement at) {
+    // With no parent and no pose given, the copy appears where the original is in the world.
+    Vector3 position = original.transform()->position();
+    Quaternion rotation = original.transform()->rotation();
+    if (!parent && !at.position) at = {&position, &rotation};
     return BuildInstance(Serialize(original), "copy of " + original.Path(), parent, at, &original);
 }
 }  // namespace

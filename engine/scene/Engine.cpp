@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 
 #include "engine/core/Debug.h"
@@ -21,6 +22,16 @@ void Guarded(Component& c, const char* hook, F&& f) {
         Debug::LogError("{} of {} on '{}' failed: {}", hook, c.type().name, c.name(), e.what());
     } catch (...) {
         Debug::LogError("{} of {} on '{}' failed", hook, c.type().name, c.name());
+    }
+}
+
+// c is null when the component left the list (was disabled or destroyed) before failing.
+void ReportFault(const Component* c, const char* hook, const char* what) {
+    std::string where = c ? fmt::format("{} on '{}'", c->type().name, c->name()) : "a component";
+    if (what) {
+        Debug::LogError("{} of {} failed: {}", hook, where, what);
+    } else {
+        Debug::LogError("{} of {} failed", hook, where);
     }
 }
 
@@ -52,42 +63,93 @@ struct Engine::Lists {
     static void Compact(List& l, Slot slotOf) {
         if (!l.holes) return;
         std::erase(l.items, nullptr);
-        for (size_t i = 0; i < l.items.size(); ++i) slotOf(*l.items[i]) = static_cast<int>(i);
+        for (size_t i = 0; i < l.items.size(); ++i)
+            slotOf(*l.items[i]) = static_cast<int>(i);
         l.holes = false;
     }
     template <class Call>
     static void Walk(List& l, const char* hook, Call call) {
         const size_t n = l.items.size();  // components added during the walk wait a frame
+        // One guard around the pass instead of one per call keeps the loop tight; after a
+        // fault the pass goes on with the next component.
         for (size_t i = 0; i < n; ++i) {
-            Component* c = l.items[i];
-            if (c) Guarded(*c, hook, [&] { call(*c); });
+            try {
+                for (; i < n; ++i) {
+                    if (Component* c = l.items[i]) call(*c);
+                }
+            } catch (const std::exception& e) {
+                ReportFault(l.items[i], hook, e.what());
+            } catch (...) {
+                ReportFault(l.items[i], hook, nullptr);
+            }
         }
     }
 };
 
+// Running routines, in start order. An entry owns its coroutine frame; entries are only erased
+// (and frames freed) while no routine runs, so a frame never disappears under its own feet.
 struct Engine::Routines {
+    // Kept small: the per-frame pass streams through all of them.
     struct Entry {
         uint64_t id = 0;
         Component* owner = nullptr;  // cleared before the owner goes away
-        std::shared_ptr<Routine> routine;
-        WaitKind kind = WaitKind::NextFrame;
-        float until = 0.f;
-        std::function<bool()> predicate;
-        uint64_t child = 0;
-        int setFrame = 0;
+        Routine routine;
+        uint64_t child = 0;   // the routine this one awaits
+        uint64_t parent = 0;  // the routine awaiting this one
         uint64_t setFixedStep = 0;
+        std::unique_ptr<std::function<bool()>> predicate;  // WaitUntil only, so out of line
+        float until = 0.f;
+        int setFrame = 0;
+        WaitKind kind = WaitKind::NextFrame;  // NextFrame too while it runs
         bool dead = false;
     };
     std::vector<Entry> entries;
     uint64_t nextId = 1;
     uint64_t fixedSteps = 0;
+    size_t fixedWaiters = 0;  // live entries waiting for NextFixedStep
     bool resuming = false;
+    bool hasDead = false;
 
-    // Entries stay sorted by id: appended in id order, erased in place.
-    Entry* Find(uint64_t id) {
+    // Entries stay sorted by id: appended in id order, erased in place. The hint is where the
+    // entry was last seen; it is still there unless entries were erased since.
+    size_t IndexOf(uint64_t id, size_t hint = SIZE_MAX) const {
+        if (hint < entries.size() && entries[hint].id == id) return hint;
         auto it = std::lower_bound(entries.begin(), entries.end(), id,
                                    [](const Entry& e, uint64_t v) { return e.id < v; });
-        return it != entries.end() && it->id == id ? &*it : nullptr;
+        return it != entries.end() && it->id == id ? static_cast<size_t>(it - entries.begin())
+                                                   : SIZE_MAX;
+    }
+    Entry* Find(uint64_t id) {
+        size_t i = IndexOf(id);
+        return i == SIZE_MAX ? nullptr : &entries[i];
+    }
+
+    // Frees the frames of ended routines. Their locals' destructors may call back into the
+    // engine, so they run after the list is consistent again, with sweeping held off.
+    void Sweep() {
+        if (!hasDead || resuming) return;
+        hasDead = false;
+        std::vector<Routine> doomed;
+        size_t kept = 0;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].dead) {
+                doomed.push_back(std::move(entries[i].routine));
+            } else {
+                if (kept != i) entries[kept] = std::move(entries[i]);
+                ++kept;
+            }
+        }
+        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(kept), entries.end());
+        resuming = true;
+        doomed.clear();
+        resuming = false;
+    }
+    void Kill(Entry& e) {
+        if (e.dead) return;
+        e.dead = true;
+        hasDead = true;
+        if (e.kind == WaitKind::NextFixedStep) --fixedWaiters;
+        if (e.owner) --e.owner->routineCount_;
     }
 };
 
@@ -122,12 +184,17 @@ void Engine::Reset() {
     auto& e = Instance();
     if (e) {
         // Every OnDestroy runs, so static events and instances are released as in a real quit.
-        for (auto& s : e->scenes_) {
-            if (s->isLoaded) e->UnloadSceneObjects(*s);
+        // By index: an OnDestroy may open another scene record.
+        for (size_t i = 0; i < e->scenes_.size(); ++i) {
+            if (e->scenes_[i]->isLoaded) e->UnloadSceneObjects(*e->scenes_[i]);
         }
         e->FlushDestroys();
-        for (EngineSystem* s : e->systems_) s->Reset();
-        e->routines_->entries.clear();
+        for (EngineSystem* s : e->systems_)
+            s->Reset();
+        auto& rs = *e->routines_;
+        for (auto& entry : rs.entries)
+            rs.Kill(entry);
+        rs.Sweep();
         e.reset();
     }
     SceneManager::ResetState();
@@ -140,7 +207,9 @@ void Engine::AddSystem(EngineSystem* system) {
     }
 }
 
-void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
+void Engine::RemoveSystem(EngineSystem* system) {
+    std::erase(systems_, system);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Frame loop
@@ -153,9 +222,11 @@ void Engine::Tick(float dt) {
     Time::unscaledTime += dt;
     Time::realtimeSinceStartup += dt;
     Time::time += scaled;
+    Time::deltaTime = scaled;  // what BeginFrame and Start see; FixedUpdate sees the step
     ++Time::frameCount;
 
-    for (EngineSystem* s : systems_) s->BeginFrame();
+    for (EngineSystem* s : systems_)
+        s->BeginFrame();
     RunStarts();
 
     accumulator_ += scaled;
@@ -165,6 +236,7 @@ void Engine::Tick(float dt) {
         Time::inFixedTimeStep = true;
         Time::deltaTime = fixed;
         Time::fixedTime += fixed;
+        if (steps > 0) RunStarts();  // components made during the previous step
         RunFixedStep();
         accumulator_ -= fixed;
         ++steps;
@@ -173,15 +245,19 @@ void Engine::Tick(float dt) {
     Time::inFixedTimeStep = false;
     Time::deltaTime = scaled;
 
-    for (EngineSystem* s : systems_) s->LatchInput();
+    for (EngineSystem* s : systems_)
+        s->LatchInput();
     RunStarts();
     Lists::Walk(lists_->update, "Update", [](Component& c) { c.Update(); });
     RunInvokes();
     ResumeRoutines(false);
-    for (EngineSystem* s : systems_) s->AfterRoutines();
+    for (EngineSystem* s : systems_)
+        s->AfterRoutines();
     Lists::Walk(lists_->late, "LateUpdate", [](Component& c) { c.LateUpdate(); });
-    for (EngineSystem* s : systems_) s->LateFrame();
-    for (EngineSystem* s : systems_) s->Render();
+    for (EngineSystem* s : systems_)
+        s->LateFrame();
+    for (EngineSystem* s : systems_)
+        s->Render();
 
     for (auto it = delayedDestroys_.begin(); it != delayedDestroys_.end();) {
         if (Time::time >= it->at) {
@@ -200,7 +276,8 @@ void Engine::Tick(float dt) {
 
 void Engine::RunFixedStep() {
     Lists::Walk(lists_->fixed, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
-    for (EngineSystem* s : systems_) s->FixedStep();
+    for (EngineSystem* s : systems_)
+        s->FixedStep();
     ++routines_->fixedSteps;
     ResumeRoutines(true);
 }
@@ -246,6 +323,11 @@ void Engine::RunInvokes() {
 }
 
 void Engine::ScheduleInvoke(Component& owner, std::string_view method, float delay, float repeat) {
+    if (!owner.type().FindMethod(method)) {
+        // Said at the call, where the mistake is, rather than when the delay runs out.
+        Debug::LogError("Invoke: {} has no registered method '{}'", owner.type().name, method);
+        return;
+    }
     invokes_->entries.push_back({Ref<Component>(&owner), std::string(method),
                                  Time::time + std::max(0.f, delay), repeat, false});
 }
@@ -278,121 +360,173 @@ Coroutine Engine::StartRoutine(Component& owner, Routine routine) {
     Routines::Entry e;
     e.id = rs.nextId++;
     e.owner = &owner;
-    e.routine = std::make_shared<Routine>(std::move(routine));
+    e.routine = std::move(routine);
     uint64_t id = e.id;
     rs.entries.push_back(std::move(e));
     ++owner.routineCount_;
     // Runs at once up to its first wait, like a plain call would.
-    StepRoutine(id);
+    ResumeEntry(rs.entries.size() - 1);
     return {id};
 }
 
 void Engine::StepRoutine(uint64_t id) {
+    size_t i = routines_->IndexOf(id);
+    if (i != SIZE_MAX && !routines_->entries[i].dead) ResumeEntry(i);
+}
+
+void Engine::ResumeEntry(size_t index) {
     auto& rs = *routines_;
-    Routines::Entry* e = rs.Find(id);
-    if (!e || e->dead) return;
-    bool outer = !rs.resuming;
-    rs.resuming = true;  // no entry is erased while any routine runs
-    auto routine = e->routine;  // keeps the frame alive even if the entry is stopped meanwhile
-    Component* owner = e->owner;
-    routine->handle().resume();
-    Routines::Entry* cur = rs.Find(id);  // the list may have grown
-    if (cur && !cur->dead) {
-        if (routine->done()) {
-            cur->dead = true;
-            if (owner) --owner->routineCount_;
-        } else {
-            WaitRequest& w = routine->handle().promise().wait;
-            cur->kind = w.kind;
-            cur->setFrame = Time::frameCount;
-            cur->setFixedStep = rs.fixedSteps;
-            cur->predicate = std::move(w.until);
-            if (w.kind == WaitKind::Seconds) cur->until = Time::time + w.seconds;
-            if (w.kind == WaitKind::SecondsRealtime) {
-                cur->until = Time::realtimeSinceStartup + w.seconds;
-            }
-            if (w.kind == WaitKind::Child) {
-                auto child = std::move(w.child);
-                if (!child || child->done()) {
-                    cur->kind = WaitKind::NextFrame;
-                } else {
-                    // The nested routine is an entry of its own; the caller waits for it.
-                    Routines::Entry ce;
-                    ce.id = rs.nextId++;
-                    ce.owner = owner;
-                    ce.routine = std::move(child);
-                    cur->child = ce.id;
-                    uint64_t childId = ce.id;
-                    rs.entries.push_back(std::move(ce));
-                    if (owner) ++owner->routineCount_;
-                    StepRoutine(childId);
-                }
-            }
-        }
+    const bool outer = !rs.resuming;
+    rs.resuming = true;
+    // Awaiting another routine moves on to it, and a routine that ends hands back to the one
+    // awaiting it, all in this loop rather than by recursion.
+    while (index != SIZE_MAX) {
+        Routines::Entry& e = rs.entries[index];
+        if (e.kind == WaitKind::NextFixedStep) --rs.fixedWaiters;
+        e.kind = WaitKind::NextFrame;
+        e.routine.handle().resume();
+        index = FileWait(index);
     }
     if (outer) rs.resuming = false;
 }
 
+size_t Engine::FileWait(size_t index) {
+    // Only called while resuming, when nothing is erased: the index still names the entry,
+    // though the list may have grown (and moved) if the routine started others.
+    auto& rs = *routines_;
+    Routines::Entry* e = &rs.entries[index];
+    if (e->dead) return SIZE_MAX;  // stopped from inside (its object switched off, destroyed, …)
+    Routine::Handle h = e->routine.handle();
+    if (h.done()) {
+        rs.Kill(*e);
+        if (!e->parent) return SIZE_MAX;
+        size_t p = rs.IndexOf(e->parent);
+        if (p == SIZE_MAX) return SIZE_MAX;
+        const Routines::Entry& caller = rs.entries[p];
+        if (caller.dead || caller.kind != WaitKind::Child || caller.child != e->id) return SIZE_MAX;
+        return p;  // the caller goes on in the same frame its child ended
+    }
+    WaitRequest& w = h.promise().wait;
+    e->kind = w.kind;
+    e->setFrame = Time::frameCount;
+    switch (w.kind) {
+        case WaitKind::NextFrame:
+            break;
+        case WaitKind::Seconds:
+            e->until = Time::time + w.seconds;
+            break;
+        case WaitKind::SecondsRealtime:
+            e->until = Time::realtimeSinceStartup + w.seconds;
+            break;
+        case WaitKind::Until:
+            e->predicate = std::make_unique<std::function<bool()>>(std::move(w.until));
+            break;
+        case WaitKind::NextFixedStep:
+            e->setFixedStep = rs.fixedSteps;
+            ++rs.fixedWaiters;
+            break;
+        case WaitKind::Child: {
+            std::shared_ptr<Routine> child = std::move(w.child);
+            if (!child || child->done()) return index;  // nothing to wait for: go on at once
+            Routines::Entry ce;
+            ce.id = rs.nextId++;
+            ce.owner = e->owner;
+            ce.routine = std::move(*child);
+            ce.parent = e->id;
+            e->child = ce.id;
+            if (ce.owner) ++ce.owner->routineCount_;
+            rs.entries.push_back(std::move(ce));
+            return rs.entries.size() - 1;  // the child starts at once
+        }
+    }
+    return SIZE_MAX;
+}
+
 void Engine::ResumeRoutines(bool fixedStep) {
     auto& rs = *routines_;
-    bool outer = !rs.resuming;
+    if (fixedStep && rs.fixedWaiters == 0) return;  // most steps: nobody waits for one
+    const bool outer = !rs.resuming;
     rs.resuming = true;
-    const size_t n = rs.entries.size();
+    const int frame = Time::frameCount;
+    const size_t n = rs.entries.size();  // routines started meanwhile wait for the next pass
     for (size_t i = 0; i < n; ++i) {
         Routines::Entry& e = rs.entries[i];
         if (e.dead) continue;
         bool ready = false;
         if (fixedStep) {
             ready = e.kind == WaitKind::NextFixedStep && e.setFixedStep < rs.fixedSteps;
-        } else if (e.kind != WaitKind::NextFixedStep && e.setFrame < Time::frameCount) {
+        } else if (e.setFrame < frame) {
             switch (e.kind) {
-                case WaitKind::NextFrame: ready = true; break;
-                case WaitKind::Seconds: ready = Time::time >= e.until; break;
-                case WaitKind::SecondsRealtime: ready = Time::realtimeSinceStartup >= e.until; break;
+                case WaitKind::NextFrame: {
+                    // The common case, kept inline: a routine that waits a frame at a time.
+                    Routine::Handle h = e.routine.handle();
+                    h.resume();
+                    const Routines::Entry& cur = rs.entries[i];
+                    if (!cur.dead && !h.done() && h.promise().wait.kind == WaitKind::NextFrame) {
+                        rs.entries[i].setFrame = frame;
+                        continue;
+                    }
+                    size_t next = FileWait(i);
+                    if (next != SIZE_MAX) ResumeEntry(next);
+                    continue;
+                }
+                case WaitKind::Seconds:
+                    ready = Time::time >= e.until;
+                    break;
+                case WaitKind::SecondsRealtime:
+                    ready = Time::realtimeSinceStartup >= e.until;
+                    break;
                 case WaitKind::Until: {
-                    auto pred = e.predicate;
+                    // The entry may move while the predicate runs; what it points at does not.
+                    std::function<bool()>* pred = e.predicate.get();
                     bool result = true;
-                    if (pred && e.owner) Guarded(*e.owner, "WaitUntil", [&] { result = pred(); });
-                    ready = result;
+                    if (pred && *pred && e.owner) {
+                        Guarded(*e.owner, "WaitUntil", [&] { result = (*pred)(); });
+                    }
+                    ready = result && !rs.entries[i].dead;
                     break;
                 }
                 case WaitKind::Child: {
-                    Routines::Entry* c = rs.Find(rs.entries[i].child);
+                    // Normally the child hands back when it ends; this covers a child that
+                    // was stopped on its own.
+                    const Routines::Entry* c = rs.Find(e.child);
                     ready = !c || c->dead;
                     break;
                 }
-                case WaitKind::NextFixedStep: break;
+                case WaitKind::NextFixedStep:
+                    break;
             }
         }
-        if (ready) StepRoutine(rs.entries[i].id);
+        if (ready) ResumeEntry(i);
     }
     if (outer) {
         rs.resuming = false;
-        std::erase_if(rs.entries, [](const Routines::Entry& x) { return x.dead; });
+        rs.Sweep();
     }
 }
 
 void Engine::StopRoutine(Coroutine routine) {
-    if (Routines::Entry* e = routines_->Find(routine.id)) {
-        if (!e->dead) {
-            e->dead = true;
-            if (e->owner) --e->owner->routineCount_;
-        }
+    // Stopping a routine also ends the ones it is awaiting.
+    auto& rs = *routines_;
+    for (uint64_t id = routine.id; id;) {
+        Routines::Entry* e = rs.Find(id);
+        if (!e || e->dead) break;
+        rs.Kill(*e);
+        id = e->kind == WaitKind::Child ? e->child : 0;
     }
+    rs.Sweep();
 }
 
 void Engine::StopRoutines(Component& owner) {
     if (owner.routineCount_ <= 0) return;
     for (auto& e : routines_->entries) {
         if (e.owner == &owner && !e.dead) {
-            e.dead = true;
+            routines_->Kill(e);
             e.owner = nullptr;
         }
     }
     owner.routineCount_ = 0;
-    if (!routines_->resuming) {
-        std::erase_if(routines_->entries, [](const Routines::Entry& e) { return e.dead; });
-    }
+    routines_->Sweep();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -424,8 +558,10 @@ GameObject* Engine::CreateInactiveForBuild(std::string name, Scene* scene) {
 
 void Engine::FinishBuild(const std::vector<GameObject*>& roots) {
     std::vector<GameObject*> all;
-    for (GameObject* r : roots) CollectSubtree(*r, all);
-    for (GameObject* go : all) go->building_ = false;
+    for (GameObject* r : roots)
+        CollectSubtree(*r, all);
+    for (GameObject* go : all)
+        go->building_ = false;
     for (GameObject* r : roots) {
         GameObject* parent = r->transform_->parentObject();
         bool parentActive = parent ? parent->activeInHierarchy_ : true;
@@ -435,7 +571,8 @@ void Engine::FinishBuild(const std::vector<GameObject*>& roots) {
 
 void Engine::CollectSubtree(GameObject& go, std::vector<GameObject*>& out) const {
     out.push_back(&go);
-    for (Transform* c : go.transform_->children()) CollectSubtree(*c->gameObject(), out);
+    for (Transform* c : go.transform_->children())
+        CollectSubtree(*c->gameObject(), out);
 }
 
 Component* Engine::Attach(GameObject& go, std::unique_ptr<Component> c) {
@@ -461,25 +598,32 @@ void Engine::EnableComponent(Component& c) {
 
 void Engine::DisableComponent(Component& c) {
     if (!c.enabledInWorld_) return;
+    DropFromLists(c);
+    Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void Engine::DropFromLists(Component& c) {
     c.enabledInWorld_ = false;
     Lists::Remove(lists_->update, c.updateSlot_);
     Lists::Remove(lists_->fixed, c.fixedSlot_);
     Lists::Remove(lists_->late, c.lateSlot_);
-    Guarded(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
 void Engine::Activate(GameObject& root) {
     // Which objects turn active: those whose own flag is on, below objects that are.
-    std::vector<GameObject*> turning;
+    // Held by id: a hook may destroy one of them before its turn.
+    std::vector<ObjectId> turning;
     auto walk = [&](GameObject& go, auto& self) -> void {
         if (!go.activeSelf_ || go.activeInHierarchy_) return;
         go.activeInHierarchy_ = true;
-        turning.push_back(&go);
-        for (Transform* c : go.transform_->children()) self(*c->gameObject(), self);
+        turning.push_back(go.id());
+        for (Transform* c : go.transform_->children())
+            self(*c->gameObject(), self);
     };
     walk(root, walk);
-    for (GameObject* go : turning) {
-        if (!go->activeInHierarchy_) continue;  // switched off again by an earlier hook
+    for (ObjectId id : turning) {
+        auto* go = static_cast<GameObject*>(Object::Resolve(id));
+        if (!go || !go->activeInHierarchy_) continue;  // gone, or switched off by an earlier hook
         for (size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
             if (!c->awoken_) {
@@ -493,15 +637,18 @@ void Engine::Activate(GameObject& root) {
 }
 
 void Engine::Deactivate(GameObject& root) {
-    std::vector<GameObject*> turning;
+    std::vector<ObjectId> turning;
     auto walk = [&](GameObject& go, auto& self) -> void {
         if (!go.activeInHierarchy_) return;
         go.activeInHierarchy_ = false;
-        turning.push_back(&go);
-        for (Transform* c : go.transform_->children()) self(*c->gameObject(), self);
+        turning.push_back(go.id());
+        for (Transform* c : go.transform_->children())
+            self(*c->gameObject(), self);
     };
     walk(root, walk);
-    for (GameObject* go : turning) {
+    for (ObjectId id : turning) {
+        auto* go = static_cast<GameObject*>(Object::Resolve(id));
+        if (!go) continue;
         for (size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
             DisableComponent(*c);
@@ -535,12 +682,21 @@ void Engine::SetEnabled(Component& c, bool enabled) {
     }
 }
 
+namespace {
+// Searched from the back: unloads remove the last entry each time, which keeps them linear.
+template <class T>
+void EraseOne(std::vector<T*>& list, T* item) {
+    auto it = std::find(list.rbegin(), list.rend(), item);
+    if (it != list.rend()) list.erase(std::next(it).base());
+}
+}  // namespace
+
 void Engine::RemoveFromParentList(GameObject& go) {
     Transform* t = go.transform_;
     if (t->parent_) {
-        std::erase(t->parent_->children_, t);
+        EraseOne(t->parent_->children_, t);
     } else if (go.scene_) {
-        std::erase(go.scene_->roots_, &go);
+        EraseOne(go.scene_->roots_, &go);
     }
 }
 
@@ -560,7 +716,8 @@ void Engine::Reparent(Transform& t, Transform* parent, bool worldPositionStays) 
     if (scene != go.scene_) {
         std::vector<GameObject*> all;
         CollectSubtree(go, all);
-        for (GameObject* o : all) o->scene_ = scene;
+        for (GameObject* o : all)
+            o->scene_ = scene;
     }
     t.dirty_ = false;  // force the walk below to reach every descendant
     t.MarkDirty();
@@ -608,7 +765,8 @@ void Engine::FlushDestroys() {
     for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
         auto batch = std::move(destroyQueue_);
         destroyQueue_.clear();
-        for (ObjectId id : batch) DestroyImmediate(Object::Resolve(id));
+        for (ObjectId id : batch)
+            DestroyImmediate(Object::Resolve(id));
     }
 }
 
@@ -628,27 +786,38 @@ void Engine::DestroyComponentNow(Component& c) {
 }
 
 void Engine::DestroyNow(GameObject& root) {
+    // Hooks below may destroy any of these (the root too), so they are held by id.
+    const ObjectId rootId = root.id();
     std::vector<GameObject*> all;
     CollectSubtree(root, all);
+    std::vector<ObjectId> ids;
+    ids.reserve(all.size());
+    for (GameObject* go : all)
+        ids.push_back(go->id());
     if (root.activeInHierarchy_) Deactivate(root);
-    for (GameObject* go : all) {
-        for (size_t i = 0; i < go->components_.size(); ++i) {
+    for (ObjectId id : ids) {
+        auto* go = static_cast<GameObject*>(Object::Resolve(id));
+        for (size_t i = 0; go && i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
             if (c->awoken_) {
                 c->awoken_ = false;  // OnDestroy runs once even if a hook destroys it again
                 Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
             }
+            go = static_cast<GameObject*>(Object::Resolve(id));
         }
     }
-    if (!Object::Resolve(root.id())) return;  // a hook destroyed it already
-    for (EngineSystem* s : systems_) s->ObjectDestroyed(root);
-    // Hooks may have re-parented children away; delete what is below the root now.
+    if (!Object::Resolve(rootId)) return;  // a hook destroyed it already
+    for (EngineSystem* s : systems_)
+        s->ObjectDestroyed(root);
+    if (!Object::Resolve(rootId)) return;
+    // Hooks may have re-parented children away; delete what is below the root now. No hook
+    // runs from here on.
     all.clear();
     CollectSubtree(root, all);
     RemoveFromParentList(root);
     for (GameObject* go : all) {
         for (auto& c : go->components_) {
-            DisableComponent(*c);
+            DropFromLists(*c);
             StopRoutines(*c);
             CancelInvokes(*c, {});
         }
@@ -673,7 +842,8 @@ void Engine::DontDestroyOnLoad(GameObject* obj) {
     ddol_->roots_.push_back(obj);
     std::vector<GameObject*> all;
     CollectSubtree(*obj, all);
-    for (GameObject* o : all) o->scene_ = ddol_;
+    for (GameObject* o : all)
+        o->scene_ = ddol_;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -689,15 +859,17 @@ Scene* Engine::CreateScene(std::string name, int buildIndex) {
 }
 
 void Engine::UnloadSceneObjects(Scene& scene) {
-    auto roots = scene.roots_;
-    for (GameObject* r : roots) {
-        if (Object::Resolve(r->id())) DestroyNow(*r);
+    std::vector<ObjectId> roots;
+    for (auto it = scene.roots_.rbegin(); it != scene.roots_.rend(); ++it) roots.push_back((*it)->id());
+    for (ObjectId id : roots) {
+        if (auto* r = static_cast<GameObject*>(Object::Resolve(id))) DestroyNow(*r);
     }
     scene.isLoaded = false;
 }
 
 void Engine::NotifySceneLoaded(Scene& scene) {
-    for (EngineSystem* s : systems_) s->SceneLoaded(scene);
+    for (EngineSystem* s : systems_)
+        s->SceneLoaded(scene);
 }
 
 void Engine::SetApplicationPause(bool paused) {
@@ -710,7 +882,8 @@ void Engine::SetApplicationPause(bool paused) {
         }
     });
     for (auto& r : targets) {
-        if (Component* c = r.get()) Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+        if (Component* c = r.get())
+            Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
     }
 }
 
@@ -722,6 +895,7 @@ void Engine::SetApplicationFocus(bool focused) {
         }
     });
     for (auto& r : targets) {
-        if (Component* c = r.get()) Guarded(*c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
+        if (Component* c = r.get())
+            Guarded(*c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
     }
 }

@@ -2,8 +2,10 @@
 // The frame loop and the owner of every live object.
 //
 // One Tick(dt):
-//   1. fixed steps while the accumulator holds Time::fixedDeltaTime (at most 8 per frame):
-//      FixedUpdate → systems' FixedStep (physics, contact callbacks) → routines waiting for it
+//   0. systems' BeginFrame, pending Start
+//   1. fixed steps while the accumulator holds Time::fixedDeltaTime (at most 8 per frame, the
+//      rest of a long frame is dropped; none at time scale 0): pending Start → FixedUpdate →
+//      systems' FixedStep (physics, contact callbacks) → routines waiting for it
 //   2. systems latch the frame's input
 //   3. pending Start → Update → invokes and routines → systems' AfterRoutines (tweens, timers)
 //      → LateUpdate
@@ -99,6 +101,8 @@ private:
     void RunInvokes();
     void ResumeRoutines(bool fixedStep);
     void StepRoutine(uint64_t id);
+    void ResumeEntry(size_t index);
+    size_t FileWait(size_t index);  // after a resume: what it waits for, or what runs next
     void FlushDestroys();
     void DestroyNow(GameObject& go);
     void DestroyComponentNow(Component& c);
@@ -106,6 +110,7 @@ private:
     void Deactivate(GameObject& go);  // hooks for a subtree that became inactive
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
+    void DropFromLists(Component& c);  // no hook
     void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) const;
     void RemoveFromParentList(GameObject& go);
     template <class F>
@@ -136,13 +141,15 @@ template <class F>
 void Engine::WalkObject(GameObject* go, F& f, bool includeInactive) {
     if (!includeInactive && !go->activeInHierarchy()) return;
     f(go);
-    for (Transform* c : go->transform()->children()) WalkObject(c->gameObject(), f, includeInactive);
+    for (Transform* c : go->transform()->children())
+        WalkObject(c->gameObject(), f, includeInactive);
 }
 
 template <class F>
 void Engine::ForEachObject(F&& f, bool includeInactive) const {
     for (const auto& s : scenes_) {
         if (!s->isLoaded) continue;
-        for (GameObject* root : std::vector<GameObject*>(s->roots_)) WalkObject(root, f, includeInactive);
+        for (GameObject* root : std::vector<GameObject*>(s->roots_))
+            WalkObject(root, f, includeInactive);
     }
 }

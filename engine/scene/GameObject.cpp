@@ -10,7 +10,9 @@ GameObject* GameObject::Create(std::string name) {
     return Engine::Get().CreateGameObject(std::move(name));
 }
 
-void GameObject::SetActive(bool active) { Engine::Get().SetActive(*this, active); }
+void GameObject::SetActive(bool active) {
+    Engine::Get().SetActive(*this, active);
+}
 
 Component* GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo* type,
                               uint32_t callbacks) {
@@ -57,12 +59,17 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) 
 
 std::string GameObject::Path() const {
     std::string p;
-    for (const Transform* t = transform_; t; t = t->parent()) p = "/" + t->gameObject()->name + p;
+    for (const Transform* t = transform_; t; t = t->parent())
+        p = "/" + t->gameObject()->name + p;
     return p;
 }
 
-GameObject* GameObject::parent() const { return transform_->parentObject(); }
-size_t GameObject::childCount() const { return transform_->children().size(); }
+GameObject* GameObject::parent() const {
+    return transform_->parentObject();
+}
+size_t GameObject::childCount() const {
+    return transform_->children().size();
+}
 GameObject* GameObject::child(size_t index) const {
     return transform_->children()[index]->gameObject();
 }

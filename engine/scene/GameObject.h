@@ -139,7 +139,8 @@ template <class T, class F>
 void GameObject::Walk(bool includeInactive, F&& f) const {
     if (!includeInactive && !activeInHierarchy_) return;
     if (!f(this)) return;
-    for (size_t i = 0, n = childCount(); i < n; ++i) child(i)->template Walk<T>(includeInactive, f);
+    for (size_t i = 0, n = childCount(); i < n; ++i)
+        child(i)->template Walk<T>(includeInactive, f);
 }
 
 template <class T>
@@ -157,7 +158,8 @@ template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     Walk<T>(includeInactive, [&](const GameObject* go) {
-        for (T* t : go->GetComponents<T>()) out.push_back(t);
+        for (T* t : go->GetComponents<T>())
+            out.push_back(t);
         return true;
     });
     return out;

@@ -1,7 +1,28 @@
 #include "engine/scene/JsonFile.h"
 
 #include <fstream>
+#include <map>
 #include <sstream>
+
+namespace {
+struct Cached {
+    std::string text;  // compared whole: a timestamp can miss an edit made within its tick
+    std::shared_ptr<const nlohmann::json> json;
+};
+std::map<std::string, Cached>& Cache() {
+    static std::map<std::string, Cached> cache;
+    return cache;
+}
+
+bool ReadText(const std::filesystem::path& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    text = std::move(ss).str();
+    return true;
+}
+}  // namespace
 
 namespace JsonFile {
 std::optional<nlohmann::json> Parse(const std::string& text, const std::string& label,
@@ -15,13 +36,40 @@ std::optional<nlohmann::json> Parse(const std::string& text, const std::string& 
 }
 
 std::optional<nlohmann::json> Read(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path.string() + ": cannot be read";
+    return Read(path, path.string(), error);
+}
+
+std::optional<nlohmann::json> Read(const std::filesystem::path& path, const std::string& label,
+                                   std::string& error) {
+    std::string text;
+    if (!ReadText(path, text)) {
+        error = label + ": cannot be read";
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path.string(), error);
+    return Parse(text, label, error);
+}
+
+std::shared_ptr<const nlohmann::json> ReadCached(const std::filesystem::path& path,
+                                                 const std::string& label, std::string& error) {
+    std::string text;
+    if (!ReadText(path, text)) {
+        error = label + ": cannot be read";
+        Cache().erase(path.string());
+        return nullptr;
+    }
+    Cached& slot = Cache()[path.string()];
+    if (slot.json && slot.text == text) return slot.json;
+    auto parsed = Parse(text, label, error);
+    if (!parsed) {
+        Cache().erase(path.string());
+        return nullptr;
+    }
+    slot.text = std::move(text);
+    slot.json = std::make_shared<const nlohmann::json>(std::move(*parsed));
+    return slot.json;
+}
+
+void ClearCache() {
+    Cache().clear();
 }
 }  // namespace JsonFile

@@ -6,9 +6,15 @@
 #include "engine/scene/Engine.h"
 
 // Deferred to the end of the frame (or the first frame end after delay seconds of game time).
-inline void Destroy(Object* obj, float delay = 0.f) { Engine::Get().Destroy(obj, delay); }
-inline void DestroyImmediate(Object* obj) { Engine::Get().DestroyImmediate(obj); }
-inline void DontDestroyOnLoad(GameObject* obj) { Engine::Get().DontDestroyOnLoad(obj); }
+inline void Destroy(Object* obj, float delay = 0.f) {
+    Engine::Get().Destroy(obj, delay);
+}
+inline void DestroyImmediate(Object* obj) {
+    Engine::Get().DestroyImmediate(obj);
+}
+inline void DontDestroyOnLoad(GameObject* obj) {
+    Engine::Get().DontDestroyOnLoad(obj);
+}
 
 // First component of that type on an active object of the loaded scenes.
 template <class T>
@@ -27,7 +33,8 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
     Engine::Get().ForEachObject(
         [&](GameObject* go) {
-            for (T* t : go->GetComponents<T>()) out.push_back(t);
+            for (T* t : go->GetComponents<T>())
+                out.push_back(t);
         },
         includeInactive);
     return out;
@@ -54,6 +61,7 @@ template <class T>
 T* Instantiate(T* original, const Vector3& position, const Quaternion& rotation,
                Transform* parent = nullptr) {
     if (!original) return nullptr;
-    GameObject* copy = ContentLoader::Instantiate(*original->gameObject(), position, rotation, parent);
+    GameObject* copy =
+        ContentLoader::Instantiate(*original->gameObject(), position, rotation, parent);
     return copy ? copy->template GetComponent<T>() : nullptr;
 }

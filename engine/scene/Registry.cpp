@@ -39,6 +39,11 @@ const TypeInfo* Registry::Find(const std::type_info& t) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
+bool Registry::IsPlaceholder(const TypeInfo& t) const {
+    auto it = byName_.find(t.name);
+    return it == byName_.end() || it->second != &t;
+}
+
 const TypeInfo* Registry::Unregistered(const std::type_info& t, const char* name) {
     if (const TypeInfo* found = Find(t)) return found;
     auto info = std::make_unique<TypeInfo>();
@@ -51,7 +56,9 @@ const TypeInfo* Registry::Unregistered(const std::type_info& t, const char* name
 }
 
 namespace registry_detail {
-ValueType* NewValueType() { return &ValueTypes().emplace_back(); }
+ValueType* NewValueType() {
+    return &ValueTypes().emplace_back();
+}
 
 const ValueType* Builtin(FieldKind kind) {
     static const auto table = [] {

@@ -35,11 +35,11 @@ template <class E>
 struct EnumNames {
     static constexpr bool defined = false;
 };
-#define CHITIN_ENUM(E, ...)                                                  \
-    template <>                                                              \
-    struct EnumNames<E> {                                                    \
-        static constexpr bool defined = true;                                \
-        static std::vector<std::string> Get() { return {__VA_ARGS__}; }      \
+#define CHITIN_ENUM(E, ...)                                             \
+    template <>                                                         \
+    struct EnumNames<E> {                                               \
+        static constexpr bool defined = true;                           \
+        static std::vector<std::string> Get() { return {__VA_ARGS__}; } \
     }
 
 template <class T>
@@ -65,6 +65,8 @@ public:
     const TypeInfo* Unregistered(const std::type_info& t, const char* name);
 
 private:
+    bool IsPlaceholder(const TypeInfo& t) const;
+
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, TypeInfo*> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
@@ -101,8 +103,7 @@ public:
     }
 
     TypeBuilder& Method(const char* name, void (T::*method)()) {
-        info_.methods.push_back(
-            {name, [method](Component& c) { (static_cast<T&>(c).*method)(); }});
+        info_.methods.push_back({name, [method](Component& c) { (static_cast<T&>(c).*method)(); }});
         return *this;
     }
 
@@ -114,7 +115,9 @@ private:
 
 namespace registry_detail {
 template <class T>
-concept Described = requires(TypeBuilder<T>& b) { T::Describe(b); };
+concept Described = requires(TypeBuilder<T>& b) {
+    T::Describe(b);
+};
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -136,9 +139,17 @@ ValueType* NewValueType();  // owned by the registry, lives for the program
 
 template <class T>
 TypeInfo& Registry::Add(std::string name) {
-    if (auto it = byType_.find(typeid(T)); it != byType_.end()) return *it->second;
-    auto info = std::make_unique<TypeInfo>();
-    TypeInfo* raw = info.get();
+    TypeInfo* raw = nullptr;
+    if (auto it = byType_.find(typeid(T)); it != byType_.end()) {
+        if (!IsPlaceholder(*it->second)) return *it->second;
+        // Used before it was registered (AddComponent<T> came first): complete the same
+        // record in place, since live components already point at it.
+        raw = it->second;
+    } else {
+        auto info = std::make_unique<TypeInfo>();
+        raw = info.get();
+        types_.push_back(std::move(info));
+    }
     raw->name = name;
     raw->isComponent = std::is_base_of_v<Component, T>;
     if constexpr (std::is_base_of_v<Component, T>) {
@@ -147,7 +158,6 @@ TypeInfo& Registry::Add(std::string name) {
             raw->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         }
     }
-    types_.push_back(std::move(info));
     byName_[name] = raw;
     byType_[typeid(T)] = raw;
     if constexpr (registry_detail::Described<T>) {
@@ -225,6 +235,7 @@ const ValueType* Registry::ValueOf() {
                 static_assert(std::is_base_of_v<Component, U>);
                 v->kind = FieldKind::ComponentRef;
                 v->targetName = Demangle(typeid(U).name());
+                v->targetType = &typeid(U);
                 v->name = "reference to " + v->targetName;
                 v->assign = [](void* p, GameObject* go) {
                     U* c = go ? go->GetComponent<U>() : nullptr;

@@ -45,7 +45,10 @@ void Resources::SetContentRoot(fs::path root) {
     ClearCache();
 }
 
-void Resources::ClearCache() { S().cache.clear(); }
+void Resources::ClearCache() {
+    S().cache.clear();
+    JsonFile::ClearCache();
+}
 
 std::string Resources::Relative(const fs::path& p) {
     std::error_code ec;
@@ -67,7 +70,7 @@ Prefab Resources::Load(std::string_view name, std::string* error) {
         return fail("no prefab named \"" + std::string(name) + "\" (" + Relative(file) + ")");
     }
     std::string parseError;
-    auto json = JsonFile::Read(file, parseError);
+    auto json = JsonFile::Read(file, Relative(file), parseError);
     if (!json) return fail(parseError);
     if (!json->is_object()) return fail(Relative(file) + ": a prefab file holds one object");
     auto asset = std::make_shared<PrefabAsset>();
@@ -83,8 +86,8 @@ std::vector<std::string> Resources::AllPrefabNames() {
     fs::path dir = ContentRoot() / "prefabs";
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return out;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(dir, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (ec) break;
         if (it->is_regular_file() && it->path().extension() == ".json") {
             fs::path rel = fs::relative(it->path(), dir);

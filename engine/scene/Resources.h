@@ -19,6 +19,7 @@ public:
     static Prefab Load(std::string_view name, std::string* error = nullptr);
     // Every prefab name under content/prefabs, sorted.
     static std::vector<std::string> AllPrefabNames();
+    // Forgets parsed prefabs and scene files.
     static void ClearCache();
 
     // A path relative to the content root, for messages ("prefabs/Coin.json").

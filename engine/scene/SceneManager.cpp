@@ -85,11 +85,13 @@ bool SceneManager::LoadSceneNow(std::string_view nameView, LoadSceneMode mode,
     });
     if (!ok) {
         Debug::LogError("scene '{}' not loaded:", name);
-        for (const auto& err : errors) Debug::LogError("  {}", err);
+        for (const auto& err : errors)
+            Debug::LogError("  {}", err);
         if (errorsOut) *errorsOut = errors;
         return false;
     }
-    for (Scene* s : unloaded) sceneUnloaded.Invoke(*s);
+    for (Scene* s : unloaded)
+        sceneUnloaded.Invoke(*s);
     e.NotifySceneLoaded(*scene);
     sceneLoaded.Invoke(*scene, mode);
     return true;
@@ -138,7 +140,9 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(int buildIndex) {
     return UnloadSceneAsync(name);
 }
 
-Scene& SceneManager::GetActiveScene() { return *Engine::Get().activeScene(); }
+Scene& SceneManager::GetActiveScene() {
+    return *Engine::Get().activeScene();
+}
 
 bool SceneManager::SetActiveScene(Scene* scene) {
     if (!scene || !scene->isLoaded || scene == &Engine::Get().dontDestroyScene()) return false;
@@ -169,9 +173,11 @@ int SceneManager::sceneCountInBuildSettings() {
 
 void SceneManager::ProcessFrameEnd() {
     auto& s = S();
-    while (!s.immediate.empty()) {
-        Request r = std::move(s.immediate.front());
-        s.immediate.pop_front();
+    // Only what was asked before this frame end: a scene whose Awake asks for a load gets it at
+    // the next one, so a scene that reloads itself cannot hang the frame.
+    std::deque<Request> batch = std::move(s.immediate);
+    s.immediate.clear();
+    for (Request& r : batch) {
         if (r.unload) {
             Unload(r.name);
         } else {

@@ -25,17 +25,17 @@ class SceneManager {
 public:
     static void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     static void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex,
-                                                          LoadSceneMode mode = LoadSceneMode::Single);
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
-                                                          LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(
+        int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(
+        std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(int buildIndex);
 
     static Scene& GetActiveScene();
     static bool SetActiveScene(Scene* scene);
     static Scene* GetSceneByName(std::string_view name);  // loaded scenes only
-    static int sceneCount();                               // loaded scenes, not counting the kept-alive one
+    static int sceneCount();  // loaded scenes, not counting the kept-alive one
     static int sceneCountInBuildSettings();
 
     // Loads now instead of at the frame's end (start-up, tools, tests). False on a faulty scene,

@@ -11,7 +11,8 @@ void Transform::MarkDirty() {
     // A dirty transform's descendants are dirty already: they cannot be clean before it is.
     if (dirty_) return;
     dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_)
+        c->MarkDirty();
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -38,17 +39,21 @@ const glm::mat4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-Vector3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
+Vector3 Transform::position() const {
+    return glm::vec3(localToWorldMatrix()[3]);
+}
 
 Quaternion Transform::rotation() const {
     Quaternion q = localRotation_;
-    for (Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+    for (Transform* p = parent_; p; p = p->parent_)
+        q = p->localRotation_ * q;
     return q.normalized();
 }
 
 Vector3 Transform::lossyScale() const {
     Vector3 s = localScale_;
-    for (Transform* p = parent_; p; p = p->parent_) s = glm::vec3(s) * glm::vec3(p->localScale_);
+    for (Transform* p = parent_; p; p = p->parent_)
+        s = glm::vec3(s) * glm::vec3(p->localScale_);
     return s;
 }
 
@@ -66,8 +71,7 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 }
 
 void Transform::Translate(const Vector3& delta, bool worldSpace) {
-    SetPosition(glm::vec3(position()) +
-                glm::vec3(worldSpace ? delta : TransformDirection(delta)));
+    SetPosition(glm::vec3(position()) + glm::vec3(worldSpace ? delta : TransformDirection(delta)));
 }
 
 void Transform::Rotate(const Vector3& eulers, bool worldSpace) {
@@ -98,7 +102,9 @@ Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
     return Quaternion::Inverse(rotation()) * d;
 }
 
-GameObject* Transform::parentObject() const { return parent_ ? parent_->gameObject() : nullptr; }
+GameObject* Transform::parentObject() const {
+    return parent_ ? parent_->gameObject() : nullptr;
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
@@ -149,7 +155,8 @@ Transform* Transform::Find(std::string_view path) const {
 
 Transform* Transform::root() const {
     const Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return const_cast<Transform*>(t);
 }
 

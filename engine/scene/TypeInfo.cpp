@@ -27,10 +27,12 @@ bool TypeInfo::IsA(std::string_view typeName) const {
 
 std::vector<const FieldInfo*> TypeInfo::AllFields() const {
     std::vector<const TypeInfo*> chain;
-    for (const TypeInfo* t = this; t; t = t->base) chain.push_back(t);
+    for (const TypeInfo* t = this; t; t = t->base)
+        chain.push_back(t);
     std::vector<const FieldInfo*> out;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        for (const auto& f : (*it)->fields) out.push_back(&f);
+        for (const auto& f : (*it)->fields)
+            out.push_back(&f);
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 class Component;
@@ -52,6 +53,8 @@ struct ValueType {
 
     // Object and component references.
     std::string targetName;  // component class, empty for GameObject
+    // The component class itself, so messages can use its registered name.
+    const std::type_info* targetType = nullptr;
     std::function<bool(void*, GameObject*)> assign;
     std::function<GameObject*(const void*)> referenced;
 };

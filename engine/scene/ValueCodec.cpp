@@ -17,15 +17,23 @@ void ValueCodec::Context::Error(const std::string& pointer, const std::string& m
 
 std::string ValueCodec::KindOf(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "true/false";
-        case Json::value_t::string: return "text";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::number_float: return "a number";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "true/false";
+        case Json::value_t::string:
+            return "text";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::number_float:
+            return "a number";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "a whole number";
-        default: return "something else";
+        case Json::value_t::number_unsigned:
+            return "a whole number";
+        default:
+            return "something else";
     }
 }
 
@@ -50,7 +58,8 @@ bool ReadFloats(const Json& j, float* out, size_t n, const ValueCodec::Context& 
 
 Json Floats(const float* v, size_t n) {
     Json a = Json::array();
-    for (size_t i = 0; i < n; ++i) a.push_back(v[i]);
+    for (size_t i = 0; i < n; ++i)
+        a.push_back(v[i]);
     return a;
 }
 
@@ -84,8 +93,8 @@ bool ReadCurve(AnimationCurve& out, const Json& j, const ValueCodec::Context& ct
                     return false;
                 }
                 if (!it.value().is_number()) {
-                    ctx.Error(kp + "/" + it.key(), "expected a number, got " +
-                                                       ValueCodec::KindOf(it.value()));
+                    ctx.Error(kp + "/" + it.key(),
+                              "expected a number, got " + ValueCodec::KindOf(it.value()));
                     return false;
                 }
                 *dst = it.value().get<float>();
@@ -172,7 +181,8 @@ bool ValueCodec::Read(const ValueType& type, void* dst, const Json& j, const Con
                 }
             }
             std::string list;
-            for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
+            for (const auto& n : names)
+                list += (list.empty() ? "" : ", ") + n;
             ctx.Error(ptr, "expected one of " + list + ", got " +
                                (j.is_string() ? "\"" + j.get<std::string>() + "\"" : KindOf(j)));
             return false;
@@ -222,7 +232,8 @@ bool ValueCodec::Read(const ValueType& type, void* dst, const Json& j, const Con
             type.resize(dst, j.size());
             bool ok = true;
             for (size_t i = 0; i < j.size(); ++i) {
-                ok &= Read(*type.element, type.at(dst, i), j[i], ctx, ptr + "/" + std::to_string(i));
+                ok &=
+                    Read(*type.element, type.at(dst, i), j[i], ctx, ptr + "/" + std::to_string(i));
             }
             return ok;
         }
@@ -238,7 +249,7 @@ bool ValueCodec::Read(const ValueType& type, void* dst, const Json& j, const Con
                 type.assign(dst, nullptr);
                 return true;
             }
-            if (!j.is_string() && !j.is_number_unsigned()) {
+            if (!j.is_string() && !(ctx.acceptIds && j.is_number_unsigned())) {
                 ctx.Error(ptr, "expected a path such as \"/Canvas/Button\", got " + KindOf(j));
                 return false;
             }
@@ -270,10 +281,14 @@ bool ValueCodec::Read(const ValueType& type, void* dst, const Json& j, const Con
 
 Json ValueCodec::Write(const ValueType& type, const void* src, bool asIds) {
     switch (type.kind) {
-        case FieldKind::Bool: return *static_cast<const bool*>(src);
-        case FieldKind::Int: return *static_cast<const int*>(src);
-        case FieldKind::Float: return *static_cast<const float*>(src);
-        case FieldKind::String: return *static_cast<const std::string*>(src);
+        case FieldKind::Bool:
+            return *static_cast<const bool*>(src);
+        case FieldKind::Int:
+            return *static_cast<const int*>(src);
+        case FieldKind::Float:
+            return *static_cast<const float*>(src);
+        case FieldKind::String:
+            return *static_cast<const std::string*>(src);
         case FieldKind::Enum: {
             int i = type.getEnum(src);
             if (i >= 0 && i < static_cast<int>(type.enumNames.size())) {
@@ -281,9 +296,12 @@ Json ValueCodec::Write(const ValueType& type, const void* src, bool asIds) {
             }
             return i;
         }
-        case FieldKind::Vector2: return Floats(&static_cast<const Vector2*>(src)->x, 2);
-        case FieldKind::Vector3: return Floats(&static_cast<const Vector3*>(src)->x, 3);
-        case FieldKind::Vector4: return Floats(&static_cast<const Vector4*>(src)->x, 4);
+        case FieldKind::Vector2:
+            return Floats(&static_cast<const Vector2*>(src)->x, 2);
+        case FieldKind::Vector3:
+            return Floats(&static_cast<const Vector3*>(src)->x, 3);
+        case FieldKind::Vector4:
+            return Floats(&static_cast<const Vector4*>(src)->x, 4);
         case FieldKind::Color: {
             const Color& c = *static_cast<const Color*>(src);
             float v[4] = {c.r, c.g, c.b, c.a};
@@ -308,7 +326,8 @@ Json ValueCodec::Write(const ValueType& type, const void* src, bool asIds) {
             Json a = Json::array();
             void* p = const_cast<void*>(src);
             size_t n = type.size(src);
-            for (size_t i = 0; i < n; ++i) a.push_back(Write(*type.element, type.at(p, i), asIds));
+            for (size_t i = 0; i < n; ++i)
+                a.push_back(Write(*type.element, type.at(p, i), asIds));
             return a;
         }
         case FieldKind::Record:
@@ -348,6 +367,7 @@ bool ValueCodec::ReadFields(const TypeInfo& type, void* owner, const Json& objec
 
 Json ValueCodec::WriteFields(const TypeInfo& type, void* owner, bool asIds) {
     Json o = Json::object();
-    for (const FieldInfo* f : type.AllFields()) o[f->name] = Write(*f->type, f->address(owner), asIds);
+    for (const FieldInfo* f : type.AllFields())
+        o[f->name] = Write(*f->type, f->address(owner), asIds);
     return o;
 }

@@ -15,8 +15,8 @@ using Json = nlohmann::json;
 struct PendingRef {
     const ValueType* type = nullptr;
     void* slot = nullptr;
-    Json value;  // "/Root/Child" path, or a packed object id when cloning
-    std::string where;  // "file: pointer" for messages
+    Json value;                        // "/Root/Child" path, or a packed object id when cloning
+    std::string where;                 // "file: pointer" for messages
     GameObject* prefabRoot = nullptr;  // paths inside a prefab start at its root
 };
 
@@ -28,6 +28,8 @@ public:
         std::vector<std::string>* errors = nullptr;
         std::vector<PendingRef>* refs = nullptr;
         GameObject* prefabRoot = nullptr;
+        // References may be packed object ids: only for copies of live objects, never in files.
+        bool acceptIds = false;
 
         void Error(const std::string& pointer, const std::string& message) const;
     };

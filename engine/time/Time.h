@@ -4,11 +4,11 @@
 
 class Time {
 public:
-    static inline float deltaTime = 0.f;          // scaled; the fixed step inside FixedUpdate
+    static inline float deltaTime = 0.f;  // scaled; the fixed step inside FixedUpdate
     static inline float unscaledDeltaTime = 0.f;
     static inline float fixedDeltaTime = 0.02f;
     static inline float timeScale = 1.f;
-    static inline float time = 0.f;               // scaled seconds since start
+    static inline float time = 0.f;  // scaled seconds since start
     static inline float fixedTime = 0.f;
     static inline float unscaledTime = 0.f;
     // Unscaled seconds the engine has run. Driven by the frame clock, not the wall, so headless

@@ -1,0 +1,26 @@
+#pragma once
+// The desktop game's command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct DesktopOptions {
+    std::string dataDir;
+    std::string contentDir;
+    std::optional<uint64_t> seed;
+    std::string scene;  // a name or a build index; empty: build index 0
+    int windowWidth = 720;
+    int windowHeight = 1280;
+    std::string screenshot;  // with frames: render that many fixed-step frames, write, exit
+    int frames = 60;
+    std::string replay;
+    int benchFrames = 0;  // render that many frames, print the timing figures, exit
+    bool inspector = false;
+    bool vsync = true;
+
+    // "720x1280" → 720, 1280; false for anything else (sizes 64..8192).
+    static bool ParseWindowSize(const std::string& text, int& width, int& height);
+    // False when the program should exit at once with exitCode (help, a bad option).
+    static bool Parse(int argc, char** argv, DesktopOptions& out, int& exitCode);
+};

@@ -1,0 +1,154 @@
+#include "app/desktop/ReplayScript.h"
+
+#include <cmath>
+
+#include "engine/core/Debug.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/KeyCode.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/JsonFile.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/EventSystem.h"
+
+namespace {
+GameObject* FindObject(const std::string& path) {
+    if (path.size() < 2 || path[0] != '/') return nullptr;
+    std::string rest = path.substr(1);
+    size_t slash = rest.find('/');
+    std::string rootName = rest.substr(0, slash);
+    std::string below = slash == std::string::npos ? "" : rest.substr(slash + 1);
+    for (const auto& scene : Engine::Get().scenes()) {
+        if (!scene->isLoaded) continue;
+        for (GameObject* root : scene->GetRootGameObjects()) {
+            if (root->name != rootName) continue;
+            if (below.empty()) return root;
+            if (Transform* t = root->transform()->Find(below)) return t->gameObject();
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
+bool ReplayScript::Load(const std::filesystem::path& path, std::string& error) {
+    auto file = JsonFile::Read(path, error);
+    if (!file) return false;
+    if (!file->is_object()) {
+        error = path.string() + ": a scenario file holds one object";
+        return false;
+    }
+    const nlohmann::json& s = *file;
+    if (s.contains("seed")) {
+        if (!s["seed"].is_number_unsigned()) {
+            error = path.string() + ": /seed: expected a whole number";
+            return false;
+        }
+        seed_ = s["seed"].get<uint64_t>();
+    }
+    if (s.contains("scene")) {
+        if (!s["scene"].is_string()) {
+            error = path.string() + ": /scene: expected a scene name";
+            return false;
+        }
+        scene_ = s["scene"].get<std::string>();
+    }
+    prefs_ = s.value("prefs", nlohmann::json::object());
+    const nlohmann::json steps = s.value("steps", nlohmann::json::array());
+    if (!steps.is_array()) {
+        error = path.string() + ": /steps: expected a list";
+        return false;
+    }
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (!steps[i].is_object() || steps[i].empty()) {
+            error = path.string() + ": /steps/" + std::to_string(i) + ": a step is an object";
+            return false;
+        }
+        steps_.push_back(steps[i]);
+    }
+    return true;
+}
+
+bool ReplayScript::ApplyPrefs(std::string& error) const {
+    if (!prefs_.is_object()) {
+        error = "/prefs: expected an object";
+        return false;
+    }
+    for (auto it = prefs_.begin(); it != prefs_.end(); ++it) {
+        const nlohmann::json& v = it.value();
+        if (!v.is_object() || v.size() != 1) {
+            error = "/prefs/" + it.key() + ": expected {\"int\": 1}, {\"float\": 1.5} or {\"string\": \"x\"}";
+            return false;
+        }
+        const std::string kind = v.begin().key();
+        const nlohmann::json& val = v.begin().value();
+        if (kind == "int" && val.is_number_integer()) {
+            PlayerPrefs::SetInt(it.key(), val.get<int>());
+        } else if (kind == "float" && val.is_number()) {
+            PlayerPrefs::SetFloat(it.key(), val.get<float>());
+        } else if (kind == "string" && val.is_string()) {
+            PlayerPrefs::SetString(it.key(), val.get<std::string>());
+        } else {
+            error = "/prefs/" + it.key() + ": value does not fit its kind";
+            return false;
+        }
+    }
+    return true;
+}
+
+void ReplayScript::Advance() {
+    if (wait_ > 0) {
+        --wait_;
+        return;
+    }
+    InputFeed& feed = InputSystem::Instance().feed();
+    while (next_ < steps_.size() && wait_ == 0) {
+        const nlohmann::json& step = steps_[next_];
+        const std::string where = "replay /steps/" + std::to_string(next_);
+        ++next_;
+        const bool pointer = step.contains("pointer");
+        const std::string kind = pointer ? "pointer" : step.begin().key();
+        const nlohmann::json& v = pointer ? step["pointer"] : step.begin().value();
+        if (kind == "frames" && v.is_number_integer() && v.get<long>() >= 0) {
+            wait_ = v.get<long>();
+        } else if (kind == "seconds" && v.is_number() && v.get<double>() >= 0) {
+            wait_ = std::lround(v.get<double>() * 60.0);
+        } else if (kind == "press" && v.is_string()) {
+            GameObject* go = FindObject(v.get<std::string>());
+            if (!go) {
+                Debug::LogWarning("{}: no object at {}", where, v.get<std::string>());
+            } else if (auto report = EventSystem::Instance().Click(*go); !report) {
+                Debug::LogWarning("{}: press {}: {} {}", where, v.get<std::string>(),
+                                  EventSystem::ToString(report.result), report.detail);
+            }
+        } else if (kind == "pointer" && v.is_string()) {
+            const nlohmann::json at = step.value("at", nlohmann::json());
+            if (!at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number()) {
+                Debug::LogWarning("{}: \"at\" takes [x, y] in screen pixels", where);
+                continue;
+            }
+            Vector2 p(at[0].get<float>(), at[1].get<float>());
+            const std::string phase = v.get<std::string>();
+            if (phase == "down") {
+                feed.PointerDown(p);
+            } else if (phase == "move") {
+                feed.PointerMove(p);
+            } else if (phase == "up") {
+                feed.PointerUp(p);
+            } else {
+                Debug::LogWarning("{}: pointer takes down, move or up", where);
+            }
+        } else if (kind == "key" && v.is_string()) {
+            auto key = KeyCodeFromName(v.get<std::string>());
+            if (!key || *key == KeyCode::None) {
+                Debug::LogWarning("{}: unknown key {}", where, v.get<std::string>());
+            } else {
+                feed.KeyDown(*key);
+                feed.KeyUp(*key);
+            }
+        } else {
+            Debug::Log("{}: \"{}\" is not an input step; skipped", where, kind);
+        }
+    }
+    // The frame that ran the steps counts as the first of the wait that ends them.
+    if (wait_ > 0) --wait_;
+}

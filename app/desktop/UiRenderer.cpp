@@ -1,0 +1,298 @@
+#include "app/desktop/UiRenderer.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/camera/Camera.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/Screen.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace {
+// The default look of controls: pressed ones darken, disabled ones fade.
+constexpr float kPressedTint = 0.78f;
+constexpr float kDisabledTint = 0.78f;
+constexpr float kDisabledAlpha = 0.5f;
+
+ImU32 ToU32(const Color& c, float alpha) {
+    auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha));
+}
+
+bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+ImFont* FontFor(const UiFonts& f, bool bold, bool italic) {
+    ImFont* pick = bold && italic ? f.boldItalic : bold ? f.bold : italic ? f.italic : f.regular;
+    return pick ? pick : f.regular ? f.regular : ImGui::GetFont();
+}
+
+// Where world (or screen-pixel) points land in ImGui units, and how many ImGui units a unit of
+// the graphic's own space spans (for text sizes).
+struct Mapping {
+    bool world = false;
+    const Camera* camera = nullptr;
+    Vector2 scale{1.f, 1.f};
+    float screenHeight = 1.f;
+
+    bool Map(const Vector3& p, ImVec2& out) const {
+        Vector3 s = p;
+        if (world) {
+            if (!camera) return false;
+            s = camera->WorldToScreenPoint(p);
+            if (s.z <= 0.f) return false;
+        }
+        out = ImVec2(s.x / scale.x, (screenHeight - s.y) / scale.y);
+        return true;
+    }
+};
+
+struct Piece {
+    std::string text;
+    ImFont* font;
+    float size;
+    ImU32 color;
+    float width;
+};
+struct Line {
+    std::vector<Piece> pieces;
+    float width = 0.f;
+    float height = 0.f;
+};
+
+// Word wrap within `maxWidth`; a word wider than the line gets a line of its own.
+std::vector<Line> Layout(const Text& text, const Color& base, const UiFonts& fonts, float unitSize,
+                         float maxWidth, float alpha) {
+    std::vector<RichText::Run> runs;
+    if (text.richText) {
+        runs = RichText::Parse(text.text, base);
+    } else {
+        runs.push_back({text.text, base, false, false, 0});
+    }
+    const bool baseBold = text.fontStyle == FontStyle::Bold || text.fontStyle == FontStyle::BoldAndItalic;
+    const bool baseItalic =
+        text.fontStyle == FontStyle::Italic || text.fontStyle == FontStyle::BoldAndItalic;
+    const int baseSize = std::clamp(text.fontSize, 1, 500);
+
+    std::vector<Line> lines(1);
+    auto newLine = [&] { lines.emplace_back(); };
+    for (const RichText::Run& run : runs) {
+        ImFont* font = FontFor(fonts, baseBold || run.bold, baseItalic || run.italic);
+        float size = static_cast<float>(run.size > 0 ? std::clamp(run.size, 1, 500) : baseSize) * unitSize;
+        ImU32 color = ToU32(run.color, alpha);
+        float lineHeight = size * text.lineSpacing * 1.17f;
+        size_t i = 0;
+        const std::string& s = run.text;
+        while (i < s.size()) {
+            if (s[i] == '\n') {
+                lines.back().height = std::max(lines.back().height, lineHeight);
+                newLine();
+                ++i;
+                continue;
+            }
+            // A token: a run of spaces or a word.
+            size_t j = i;
+            bool space = s[i] == ' ';
+            while (j < s.size() && s[j] != '\n' && (s[j] == ' ') == space) ++j;
+            std::string token = s.substr(i, j - i);
+            i = j;
+            float w = font->CalcTextSizeA(size, FLT_MAX, 0.f, token.c_str()).x;
+            Line* line = &lines.back();
+            if (!space && line->width + w > maxWidth + 0.5f && !line->pieces.empty()) {
+                // Trailing spaces do not count toward a wrapped line's width.
+                while (!line->pieces.empty() && line->pieces.back().text.find_first_not_of(' ') == std::string::npos) {
+                    line->width -= line->pieces.back().width;
+                    line->pieces.pop_back();
+                }
+                newLine();
+                line = &lines.back();
+            }
+            if (space && line->pieces.empty() && lines.size() > 1) continue;
+            line->pieces.push_back({token, font, size, color, w});
+            line->width += w;
+            line->height = std::max(line->height, lineHeight);
+        }
+        lines.back().height = std::max(lines.back().height, lineHeight);
+    }
+    return lines;
+}
+
+void DrawText(ImDrawList* list, const Text& text, const Color& base, const UiFonts& fonts,
+              const ImVec2& min, const ImVec2& max, float unitSize, float alpha) {
+    const float width = max.x - min.x;
+    std::vector<Line> lines = Layout(text, base, fonts, unitSize, std::max(width, 1.f), alpha);
+    float total = 0.f;
+    for (const Line& l : lines) total += l.height;
+    int a = static_cast<int>(text.alignment);
+    int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
+    float y = row == 0 ? min.y : row == 1 ? (min.y + max.y - total) * 0.5f : max.y - total;
+    for (const Line& l : lines) {
+        float x = column == 0 ? min.x : column == 1 ? (min.x + max.x - l.width) * 0.5f : max.x - l.width;
+        for (const Piece& p : l.pieces) {
+            // Pieces share the line's baseline: smaller ones sit lower in a tall line.
+            float drop = (l.height - p.size * text.lineSpacing * 1.17f);
+            list->AddText(p.font, p.size, ImVec2(x, y + drop), p.color, p.text.c_str(),
+                          p.text.c_str() + p.text.size());
+            x += p.width;
+        }
+        y += l.height;
+    }
+}
+
+// A fan from the first point; every shape the images give is one (rectangles included).
+void FillFan(ImDrawList* list, const std::vector<ImVec2>& pts, ImU32 color) {
+    if (pts.size() < 3) return;
+    const int tris = static_cast<int>(pts.size()) - 2;
+    list->PrimReserve(tris * 3, tris * 3);
+    const ImVec2 uv = ImGui::GetFontTexUvWhitePixel();
+    for (int i = 0; i < tris; ++i) {
+        list->PrimVtx(pts[0], uv, color);
+        list->PrimVtx(pts[i + 1], uv, color);
+        list->PrimVtx(pts[i + 2], uv, color);
+    }
+}
+
+// Round sprites by name: knobs, dots and circles show as ellipses within their rectangle.
+std::vector<Vector2> Ellipse(const RectTransform& rt) {
+    Rect r = rt.rect();
+    std::vector<Vector2> pts;
+    pts.push_back(r.center());
+    const int n = 40;
+    for (int i = 0; i <= n; ++i) {
+        float a = 6.2831853f * i / n;
+        pts.emplace_back(r.center().x + std::cos(a) * r.width * 0.5f,
+                         r.center().y + std::sin(a) * r.height * 0.5f);
+    }
+    return pts;
+}
+}  // namespace
+
+bool UiRenderer::LoadFonts(UiFonts& fonts) {
+    ImGuiIO& io = ImGui::GetIO();
+    auto load = [&](const char* path) -> ImFont* {
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) return nullptr;
+        ImFontConfig cfg;
+        cfg.OversampleH = 2;
+        cfg.OversampleV = 2;
+        return io.Fonts->AddFontFromFileTTF(path, kBakedFontSize, &cfg,
+                                            io.Fonts->GetGlyphRangesDefault());
+    };
+    const std::filesystem::path dir = std::filesystem::path(CHITIN_UI_FONT).parent_path();
+    fonts.regular = load(CHITIN_UI_FONT);
+    if (!fonts.regular) return false;
+    fonts.bold = load(CHITIN_UI_FONT_BOLD);
+    fonts.italic = load((dir / "DejaVuSans-Oblique.ttf").c_str());
+    fonts.boldItalic = load((dir / "DejaVuSans-BoldOblique.ttf").c_str());
+    return true;
+}
+
+void UiRenderer::PointerDown(Vector2 screen) {
+    pressed_ = Ref<GameObject>(EventSystem::Instance().Raycast(screen));
+}
+
+bool UiRenderer::IsPressed(const GameObject& selectableObject, Vector2 pointer) const {
+    GameObject* down = pressed_.get();
+    if (!down) return false;
+    auto within = [&](GameObject* go) {
+        for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+            if (t->gameObject() == &selectableObject) return true;
+        return false;
+    };
+    return within(down) && within(EventSystem::Instance().Raycast(pointer));
+}
+
+void UiRenderer::Draw(ImDrawList* list, Vector2 framebufferScale) {
+    const bool pointerHeld = InputSystem::Instance().mouseButton(0).held;
+    const Vector2 pointer = InputSystem::Instance().mousePosition();
+    Mapping map;
+    map.scale = framebufferScale;
+    map.screenHeight = static_cast<float>(Screen::height());
+    map.camera = Camera::main();
+
+    for (const EventSystem::DrawItem& item : EventSystem::Instance().CollectGraphics()) {
+        Graphic* g = item.graphic;
+        if (!g || !g->enabled()) continue;
+        map.world = item.worldSpace;
+        float alpha = item.groupAlpha;
+        float tint = 1.f;
+        // The control this graphic shows: its own object's, or one that names it as its target.
+        GameObject& go = *g->gameObject();
+        Selectable* sel = go.GetComponent<Selectable>();
+        if (!sel) {
+            if (Transform* p = go.transform()->parent()) {
+                Selectable* ps = p->gameObject()->GetComponent<Selectable>();
+                if (ps && ps->targetGraphic.get() == g) sel = ps;
+            }
+        }
+        if (sel && sel->enabled() && (sel->targetGraphic.get() == g || !sel->targetGraphic)) {
+            if (!sel->IsInteractable()) {
+                tint = kDisabledTint;
+                alpha *= kDisabledAlpha;
+            } else if (pointerHeld && IsPressed(*sel->gameObject(), pointer)) {
+                tint = kPressedTint;
+            }
+        }
+
+        bool clipped = item.clipped;
+        if (clipped) {
+            ImVec2 a, b;
+            map.Map(Vector3(item.clip.xMin(), item.clip.yMax(), 0.f), a);
+            map.Map(Vector3(item.clip.xMax(), item.clip.yMin(), 0.f), b);
+            list->PushClipRect(a, b, true);
+        }
+        ImVec2 c[4];
+        bool visible = true;
+        for (int i = 0; i < 4; ++i) visible = map.Map(item.corners[i], c[i]) && visible;
+        if (visible) {
+            if (auto* image = dynamic_cast<Image*>(g)) {
+                Color col(image->color.r * tint, image->color.g * tint, image->color.b * tint,
+                          image->color.a);
+                std::vector<Vector2> shape;
+                const std::string& sprite = image->sprite;
+                bool round = Contains(sprite, "ircle") || Contains(sprite, "nob") ||
+                             Contains(sprite, "Dot") || Contains(sprite, "dot");
+                if (round && image->type != ImageType::Filled && image->rectTransform()) {
+                    shape = Ellipse(*image->rectTransform());
+                } else {
+                    shape = image->VisibleShape();
+                }
+                std::vector<ImVec2> pts;
+                pts.reserve(shape.size());
+                bool ok = true;
+                for (const Vector2& p : shape) {
+                    ImVec2 q;
+                    ok = map.Map(go.transform()->TransformPoint(Vector3(p.x, p.y, 0.f)), q) && ok;
+                    pts.push_back(q);
+                }
+                if (ok) FillFan(list, pts, ToU32(col, alpha));
+            } else if (auto* text = dynamic_cast<Text*>(g)) {
+                ImVec2 min(std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
+                           std::min({c[0].y, c[1].y, c[2].y, c[3].y}));
+                ImVec2 max(std::max({c[0].x, c[1].x, c[2].x, c[3].x}),
+                           std::max({c[0].y, c[1].y, c[2].y, c[3].y}));
+                // ImGui units per unit of the text's own space: its scale on screen.
+                RectTransform* rt = text->rectTransform();
+                float localHeight = rt ? rt->rect().height : 0.f;
+                float unit = localHeight > 0.f ? (max.y - min.y) / localHeight
+                                               : text->transform()->lossyScale().y / framebufferScale.y;
+                Color base(text->color.r * tint, text->color.g * tint, text->color.b * tint,
+                           text->color.a);
+                DrawText(list, *text, base, fonts_, min, max, unit, alpha);
+            }
+        }
+        if (clipped) list->PopClipRect();
+    }
+}

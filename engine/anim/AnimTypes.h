@@ -1,0 +1,6 @@
+#pragma once
+
+class Registry;
+
+// The animation components and the records of their controllers.
+void RegisterAnimTypes(Registry& registry);

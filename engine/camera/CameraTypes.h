@@ -1,0 +1,6 @@
+#pragma once
+
+class Registry;
+
+// Camera, VirtualCamera, CameraBrain and CameraStateDriver with their records.
+void RegisterCameraTypes(Registry& registry);

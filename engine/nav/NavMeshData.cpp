@@ -1,0 +1,358 @@
+#include "engine/nav/NavMeshData.h"
+
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <glm/glm.hpp>
+
+namespace {
+
+constexpr int kMaxPathPolys = 512;
+constexpr int kMaxCorners = 256;
+constexpr int kMaxNodes = 4096;
+// One tile: keep the voxel grid within what a phone can bake in a moment.
+constexpr int kMaxGridSide = 2048;
+constexpr unsigned short kWalkFlag = 1;
+
+// Keeps Recast's error lines so a failed bake can say why.
+class BuildContext : public rcContext {
+public:
+    BuildContext() : rcContext(true) {}
+    std::string lastError;
+
+protected:
+    void doLog(const rcLogCategory category, const char* msg, const int len) override {
+        if (category == RC_LOG_ERROR) lastError.assign(msg, static_cast<size_t>(len));
+    }
+};
+
+// Frees Recast's intermediate buffers on every exit path.
+template <class T, void (*Free)(T*)>
+struct RcPtr {
+    T* p;
+    explicit RcPtr(T* ptr) : p(ptr) {}
+    ~RcPtr() { Free(p); }
+    RcPtr(const RcPtr&) = delete;
+    RcPtr& operator=(const RcPtr&) = delete;
+    T* operator->() const { return p; }
+    T& operator*() const { return *p; }
+};
+
+bool Finite(float v) {
+    return std::isfinite(v);
+}
+
+const dtQueryFilter& AllAreas() {
+    static const dtQueryFilter filter;  // includes every flag, every area at cost 1
+    return filter;
+}
+
+// Appends the 12 triangles of a box, each wound so Recast's normal (cross of its first two
+// edges) points out of the box; that holds for mirrored transforms too.
+void AppendBox(const NavMeshBuildBox& box, unsigned char area, std::vector<float>& verts,
+               std::vector<int>& tris, std::vector<unsigned char>& areas) {
+    const int base = static_cast<int>(verts.size() / 3);
+    std::array<glm::vec3, 8> corners;
+    for (int i = 0; i < 8; ++i) {
+        glm::vec3 sign{(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f};
+        glm::vec3 local = glm::vec3(box.center) + glm::vec3(box.size) * sign;
+        corners[static_cast<size_t>(i)] = glm::vec3(box.localToWorld * glm::vec4(local, 1.f));
+        verts.insert(verts.end(),
+                     {corners[static_cast<size_t>(i)].x, corners[static_cast<size_t>(i)].y,
+                      corners[static_cast<size_t>(i)].z});
+    }
+    glm::vec3 mid{0.f};
+    for (const glm::vec3& c : corners)
+        mid += c / 8.f;
+    // Faces as corner quads (bit 0: x, bit 1: y, bit 2: z).
+    static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                         {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+    for (const auto& f : kFaces) {
+        for (const auto& t :
+             {std::array<int, 3>{f[0], f[1], f[2]}, std::array<int, 3>{f[0], f[2], f[3]}}) {
+            const glm::vec3& a = corners[static_cast<size_t>(t[0])];
+            const glm::vec3& b = corners[static_cast<size_t>(t[1])];
+            const glm::vec3& c = corners[static_cast<size_t>(t[2])];
+            glm::vec3 n = glm::cross(b - a, c - a);
+            bool outward = glm::dot(n, (a + b + c) / 3.f - mid) >= 0.f;
+            tris.push_back(base + t[0]);
+            tris.push_back(base + (outward ? t[1] : t[2]));
+            tris.push_back(base + (outward ? t[2] : t[1]));
+            areas.push_back(area);
+        }
+    }
+}
+
+bool ValidSettings(const NavMeshBuildSettings& s, std::string& error) {
+    if (!Finite(s.cellSize) || s.cellSize <= 0.f || !Finite(s.cellHeight) || s.cellHeight <= 0.f) {
+        error = "cell size and cell height must be positive";
+        return false;
+    }
+    if (!Finite(s.agentHeight) || s.agentHeight <= 0.f || !Finite(s.agentRadius) ||
+        s.agentRadius < 0.f || !Finite(s.agentMaxClimb) || s.agentMaxClimb < 0.f ||
+        !Finite(s.agentMaxSlope)) {
+        error = "agent height must be positive and radius and climb not negative";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+NavMeshData::~NavMeshData() {
+    dtFreeNavMeshQuery(query_);
+    dtFreeNavMesh(mesh_);
+}
+
+std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshBuildSettings& settings,
+                                                const std::vector<NavMeshBuildBox>& boxes,
+                                                std::string& error) {
+    if (!ValidSettings(settings, error)) return nullptr;
+    const float cs = settings.cellSize;
+    const float ch = settings.cellHeight;
+    const float slope = std::clamp(settings.agentMaxSlope, 0.f, 89.9f);
+    const int walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / ch));
+    const int walkableClimb = static_cast<int>(std::floor(settings.agentMaxClimb / ch));
+    const int walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / cs));
+
+    std::vector<float> verts;
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+    std::vector<float> walkVerts;
+    std::vector<int> walkTris;
+    std::vector<unsigned char> walkAreas;
+    for (const NavMeshBuildBox& box : boxes) {
+        bool finite = Finite(box.center.x) && Finite(box.center.y) && Finite(box.center.z) &&
+                      Finite(box.size.x) && Finite(box.size.y) && Finite(box.size.z);
+        for (int c = 0; c < 4 && finite; ++c) {
+            for (int r = 0; r < 4; ++r)
+                finite = finite && Finite(box.localToWorld[c][r]);
+        }
+        if (!finite) continue;  // a broken source must not poison the whole bake
+        AppendBox(box, RC_NULL_AREA, box.walkable ? walkVerts : verts,
+                  box.walkable ? walkTris : tris, box.walkable ? walkAreas : areas);
+    }
+    if (walkTris.empty()) {
+        error = "no walkable ground";
+        return nullptr;
+    }
+    BuildContext ctx;
+    rcMarkWalkableTriangles(&ctx, slope, walkVerts.data(), static_cast<int>(walkVerts.size() / 3),
+                            walkTris.data(), static_cast<int>(walkTris.size() / 3),
+                            walkAreas.data());
+    // One soup: obstacles first, their indices shifted past the walkable vertices.
+    const int shift = static_cast<int>(walkVerts.size() / 3);
+    for (int& i : tris)
+        i += shift;
+    walkVerts.insert(walkVerts.end(), verts.begin(), verts.end());
+    walkTris.insert(walkTris.end(), tris.begin(), tris.end());
+    walkAreas.insert(walkAreas.end(), areas.begin(), areas.end());
+    const int nverts = static_cast<int>(walkVerts.size() / 3);
+    const int ntris = static_cast<int>(walkTris.size() / 3);
+
+    float bmin[3], bmax[3];
+    rcCalcBounds(walkVerts.data(), nverts, bmin, bmax);
+    int width = 0, height = 0;
+    rcCalcGridSize(bmin, bmax, cs, &width, &height);
+    if (width <= 0 || height <= 0 || width > kMaxGridSide || height > kMaxGridSide) {
+        error = "the area is too large for the cell size (" + std::to_string(width) + "x" +
+                std::to_string(height) + " cells)";
+        return nullptr;
+    }
+
+    RcPtr<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
+    if (!rcCreateHeightfield(&ctx, *solid, width, height, bmin, bmax, cs, ch) ||
+        !rcRasterizeTriangles(&ctx, walkVerts.data(), nverts, walkTris.data(), walkAreas.data(),
+                              ntris, *solid, walkableClimb)) {
+        error = "rasterising failed: " + ctx.lastError;
+        return nullptr;
+    }
+    rcFilterLowHangingWalkableObstacles(&ctx, walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, walkableHeight, walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, walkableHeight, *solid);
+
+    RcPtr<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
+    RcPtr<rcContourSet, rcFreeContourSet> cset(rcAllocContourSet());
+    RcPtr<rcPolyMesh, rcFreePolyMesh> pmesh(rcAllocPolyMesh());
+    RcPtr<rcPolyMeshDetail, rcFreePolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
+    const int maxEdgeLen = static_cast<int>(12.f / cs);
+    if (!rcBuildCompactHeightfield(&ctx, walkableHeight, walkableClimb, *solid, *chf) ||
+        !rcErodeWalkableArea(&ctx, walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
+        !rcBuildRegions(&ctx, *chf, 0, 8 * 8, 20 * 20) ||
+        !rcBuildContours(&ctx, *chf, 1.3f, maxEdgeLen, *cset) ||
+        !rcBuildPolyMesh(&ctx, *cset, DT_VERTS_PER_POLYGON, *pmesh) ||
+        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cs * 6.f, ch, *dmesh)) {
+        error = "building the mesh failed: " + ctx.lastError;
+        return nullptr;
+    }
+    if (pmesh->npolys == 0) {
+        error = "no walkable ground left after the agent's radius and height";
+        return nullptr;
+    }
+    for (int i = 0; i < pmesh->npolys; ++i) {
+        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+        if (pmesh->areas[i] == RC_WALKABLE_AREA) pmesh->areas[i] = 0;
+    }
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = settings.agentHeight;
+    params.walkableRadius = settings.agentRadius;
+    params.walkableClimb = settings.agentMaxClimb;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.cs = cs;
+    params.ch = ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
+        error = "the mesh has too many vertices for one tile; use a larger cell size";
+        return nullptr;
+    }
+
+    std::unique_ptr<NavMeshData> out(new NavMeshData());
+    out->settings_ = settings;
+    out->bmin_ = Vector3(bmin[0], bmin[1], bmin[2]);
+    out->bmax_ = Vector3(bmax[0], bmax[1], bmax[2]);
+    out->mesh_ = dtAllocNavMesh();
+    if (!out->mesh_ || dtStatusFailed(out->mesh_->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        error = "Detour refused the mesh";
+        return nullptr;
+    }
+    out->query_ = dtAllocNavMeshQuery();
+    if (!out->query_ || dtStatusFailed(out->query_->init(out->mesh_, kMaxNodes))) {
+        error = "Detour could not create a query";
+        return nullptr;
+    }
+    return out;
+}
+
+namespace {
+// Keeps the polygon whose closest point is nearest to p in plain 3D distance, over every
+// polygon the box touches (no result buffer to overflow on a large mesh).
+class NearestCollector : public dtPolyQuery {
+public:
+    NearestCollector(const dtNavMeshQuery& query, const float* p) : query_(query), p_(p) {}
+    void process(const dtMeshTile*, dtPoly**, dtPolyRef* refs, int count) override {
+        for (int i = 0; i < count; ++i) {
+            float closest[3];
+            if (dtStatusFailed(query_.closestPointOnPoly(refs[i], p_, closest, nullptr))) continue;
+            const float d = dtVdistSqr(p_, closest);
+            if (best == 0 || d < bestDistSqr) {
+                best = refs[i];
+                bestDistSqr = d;
+                dtVcopy(point, closest);
+            }
+        }
+    }
+    dtPolyRef best = 0;
+    float bestDistSqr = 0.f;
+    float point[3] = {0.f, 0.f, 0.f};
+
+private:
+    const dtNavMeshQuery& query_;
+    const float* p_;
+};
+}  // namespace
+
+bool NavMeshData::FindNearest(const Vector3& p, const Vector3& halfExtents, Vector3& point,
+                              PolyRef& poly) const {
+    poly = 0;
+    // Detour walks every tile cell the box covers, even empty ones: clip the box to the mesh so
+    // a huge search radius costs no more than the mesh itself.
+    const float margin = 0.1f;
+    float lo[3], hi[3];
+    for (int i = 0; i < 3; ++i) {
+        lo[i] = std::fmax(p[i] - halfExtents[i], bmin_[i] - margin);
+        hi[i] = std::fmin(p[i] + halfExtents[i], bmax_[i] + margin);
+        if (!(lo[i] <= hi[i])) return false;
+    }
+    const float center[3] = {(lo[0] + hi[0]) * 0.5f, (lo[1] + hi[1]) * 0.5f,
+                             (lo[2] + hi[2]) * 0.5f};
+    const float ext[3] = {(hi[0] - lo[0]) * 0.5f, (hi[1] - lo[1]) * 0.5f, (hi[2] - lo[2]) * 0.5f};
+    const float source[3] = {p.x, p.y, p.z};
+    NearestCollector nearest(*query_, source);
+    if (dtStatusFailed(query_->queryPolygons(center, ext, &AllAreas(), &nearest)) ||
+        nearest.best == 0) {
+        return false;
+    }
+    poly = nearest.best;
+    point = Vector3(nearest.point[0], nearest.point[1], nearest.point[2]);
+    return true;
+}
+
+NavMeshPathStatus NavMeshData::FindPath(const Vector3& start, PolyRef startPoly, const Vector3& end,
+                                        PolyRef endPoly, std::vector<Vector3>& corners) const {
+    corners.clear();
+    const float spos[3] = {start.x, start.y, start.z};
+    float epos[3] = {end.x, end.y, end.z};
+    dtPolyRef polys[kMaxPathPolys];
+    int npolys = 0;
+    dtStatus st = query_->findPath(startPoly, endPoly, spos, epos, &AllAreas(), polys, &npolys,
+                                   kMaxPathPolys);
+    if (dtStatusFailed(st) || npolys == 0) return NavMeshPathStatus::PathInvalid;
+    bool partial = polys[npolys - 1] != endPoly || dtStatusDetail(st, DT_PARTIAL_RESULT);
+    if (polys[npolys - 1] != endPoly) {
+        float closest[3];
+        if (dtStatusSucceed(
+                query_->closestPointOnPoly(polys[npolys - 1], epos, closest, nullptr))) {
+            dtVcopy(epos, closest);
+        }
+    }
+    float straight[kMaxCorners * 3];
+    int nstraight = 0;
+    if (dtStatusFailed(query_->findStraightPath(spos, epos, polys, npolys, straight, nullptr,
+                                                nullptr, &nstraight, kMaxCorners, 0)) ||
+        nstraight == 0) {
+        return NavMeshPathStatus::PathInvalid;
+    }
+    corners.reserve(static_cast<size_t>(nstraight));
+    for (int i = 0; i < nstraight; ++i) {
+        corners.emplace_back(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
+    }
+    return partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+}
+
+Vector3 NavMeshData::MoveAlongSurface(const Vector3& start, PolyRef& poly,
+                                      const Vector3& target) const {
+    const float spos[3] = {start.x, start.y, start.z};
+    const float tpos[3] = {target.x, target.y, target.z};
+    float result[3];
+    dtPolyRef visited[16];
+    int nvisited = 0;
+    if (dtStatusFailed(query_->moveAlongSurface(poly, spos, tpos, &AllAreas(), result, visited,
+                                                &nvisited, 16)) ||
+        nvisited == 0) {
+        return start;
+    }
+    poly = visited[nvisited - 1];
+    float h = result[1];
+    if (dtStatusSucceed(query_->getPolyHeight(poly, result, &h))) result[1] = h;
+    return Vector3(result[0], result[1], result[2]);
+}
+
+int NavMeshData::polygonCount() const {
+    const dtNavMesh* mesh = mesh_;
+    const dtMeshTile* tile = mesh->getTile(0);
+    return tile && tile->header ? tile->header->polyCount : 0;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class Registry;
+
+// SplinePath, SplineFollower and PathMover, registered once at start-up.
+void RegisterSplineTypes(Registry& registry);

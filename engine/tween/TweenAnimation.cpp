@@ -1,0 +1,134 @@
+#include "engine/tween/TweenAnimation.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tweens.h"
+
+void TweenAnimation::Describe(TypeBuilder<TweenAnimation>& t) {
+    t.Field("id", &TweenAnimation::id)
+        .Field("animationType", &TweenAnimation::type)  // "type" names the component in content
+        .Field("target", &TweenAnimation::target)
+        .Field("endValue", &TweenAnimation::endValue)
+        .Field("duration", &TweenAnimation::duration)
+        .Field("delay", &TweenAnimation::delay)
+        .Field("ease", &TweenAnimation::ease)
+        .Field("loops", &TweenAnimation::loops)
+        .Field("loopType", &TweenAnimation::loopType)
+        .Field("relative", &TweenAnimation::relative)
+        .Field("ignoreTimeScale", &TweenAnimation::ignoreTimeScale)
+        .Field("autoPlay", &TweenAnimation::autoPlay)
+        .Field("autoKill", &TweenAnimation::autoKill)
+        .Field("vibrato", &TweenAnimation::vibrato)
+        .Field("randomness", &TweenAnimation::randomness)
+        .Field("fadeOut", &TweenAnimation::fadeOut)
+        .Method("Restart", static_cast<void (TweenAnimation::*)()>(&TweenAnimation::Restart))
+        .Method("Rewind", static_cast<void (TweenAnimation::*)()>(&TweenAnimation::Rewind))
+        .Method("Pause", &TweenAnimation::Pause)
+        .Method("Play", &TweenAnimation::Play);
+}
+
+void TweenAnimation::Start() {
+    if (autoPlay && !tween_.IsActive()) Build();
+}
+
+bool TweenAnimation::Build() {
+    // A target that was set but is gone means nothing to animate, not "animate myself".
+    GameObject* go = target.id() ? target.get() : gameObject();
+    if (!go) return false;
+    Transform* tr = go->transform();
+    switch (type) {
+        case TweenAnimationType::Move:
+            tween_ = Tweens::DOMove(tr, endValue, duration);
+            break;
+        case TweenAnimationType::LocalMove:
+            tween_ = Tweens::DOLocalMove(tr, endValue, duration);
+            break;
+        case TweenAnimationType::Scale:
+            tween_ = Tweens::DOScale(tr, endValue, duration);
+            break;
+        case TweenAnimationType::Rotate:
+            tween_ = Tweens::DORotate(tr, endValue, duration);
+            break;
+        case TweenAnimationType::LocalRotate:
+            tween_ = Tweens::DOLocalRotate(tr, endValue, duration);
+            break;
+        case TweenAnimationType::ShakeRotation:
+            tween_ = Tweens::DOShakeRotation(tr, duration, endValue, vibrato, randomness, fadeOut);
+            break;
+        default:
+            tween_ = {};
+            return false;
+    }
+    // Linked to this component too: a tween of another object stops when we go.
+    tween_.SetEase(ease)
+        .SetDelay(delay)
+        .SetLoops(loops, loopType)
+        .SetRelative(relative)
+        .SetUpdate(ignoreTimeScale)
+        .SetAutoKill(autoKill)
+        .SetLink(this);
+    return tween_.IsActive();
+}
+
+void TweenAnimation::RestartOwn() {
+    if (tween_.IsActive()) {
+        tween_.Restart();
+    } else {
+        Build();
+    }
+}
+
+void TweenAnimation::RewindOwn() {
+    tween_.Rewind();
+}
+
+void TweenAnimation::PlayOwn() {
+    if (tween_.IsActive()) {
+        tween_.Play();
+    } else {
+        Build();
+    }
+}
+
+void TweenAnimation::Restart() {
+    for (TweenAnimation* a : GetComponents<TweenAnimation>())
+        a->RestartOwn();
+}
+
+void TweenAnimation::Restart(std::string_view tweenId) {
+    for (TweenAnimation* a : GetComponents<TweenAnimation>()) {
+        if (a->id == tweenId) a->RestartOwn();
+    }
+}
+
+void TweenAnimation::Rewind() {
+    for (TweenAnimation* a : GetComponents<TweenAnimation>())
+        a->RewindOwn();
+}
+
+void TweenAnimation::Rewind(std::string_view tweenId) {
+    for (TweenAnimation* a : GetComponents<TweenAnimation>()) {
+        if (a->id == tweenId) a->RewindOwn();
+    }
+}
+
+void TweenAnimation::Pause() {
+    for (TweenAnimation* a : GetComponents<TweenAnimation>())
+        a->tween_.Pause();
+}
+
+void TweenAnimation::Play() {
+    for (TweenAnimation* a : GetComponents<TweenAnimation>())
+        a->PlayOwn();
+}
+
+bool TweenAnimation::RestartById(GameObject* object, std::string_view tweenId) {
+    if (!object) return false;
+    bool found = false;
+    for (TweenAnimation* a : object->GetComponents<TweenAnimation>()) {
+        if (a->id != tweenId) continue;
+        a->RestartOwn();
+        found = true;
+    }
+    return found;
+}

@@ -1,0 +1,212 @@
+#pragma once
+// The one door game code uses for advertisements: banners, between-level interstitials and
+// rewarded ads. The mediation SDK is the primary source; the direct network controller
+// (AdmobAdController) stands in when the switches below say so.
+//
+// Reward contract: a feature calls ShowRewarded(callback). The callback runs once, on the main
+// thread, after the ad (or its substitute) closed with the reward earned, and is then cleared.
+// A skipped ad leaves it stored: the next earned reward runs whatever callback is pending then,
+// so every request sets its own. Stray, duplicated, late or off-thread SDK events can neither
+// pay twice nor pay an unearned reward (see RewardSession in the .cpp).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Registry.h"
+#include "platform/ads/DateTime.h"
+#include "platform/ads/MediationBannerAd.h"
+
+class MediationInterstitialAd;
+class InappReviewManager;
+struct ImpressionData;
+
+class AdController : public Component {
+public:
+    enum class AdType : int32_t {
+        STATIC = 0,
+        INTERSTITIAL = 1,
+        REWARDED = 2,
+        LP_INTERSTITIAL_REWARDED = 3,
+        OPEN_AD = 4,
+        SECOND_INTERSTITIAL = 5,
+        INTERSTITIAL_ADMOB = 6,
+        REWARDED_INTERSTITIAL_ADMOB = 7,
+        STATIC_ADMOB = 8,
+        REWARD_ADMOB = 9,
+    };
+    enum class BannerAdTypes : int32_t {
+        BANNER = 0,
+        ADAPTIVE = 1,
+        Mrec = 2,
+        IDLE_NATIVE = 3,
+        BANNER_ADMOB = 4,
+        MREC_ADMOB = 5,
+        ADAPTIVE_ADMOB = 6,
+    };
+    static const char* Name(AdType type);
+    static const char* Name(BannerAdTypes type);
+
+    using rewardedVideoWatched = Event<>;
+    using cancelRewardedAd = Event<>;
+    using NoRewardedAd = Event<>;
+    using reviewDialog = Event<>;
+    using SoundDelegate = Event<bool>;
+    using bannerLoadingFailed = Event<>;
+    using bannerLoadingSuccessful = Event<>;
+    using rewardedAdLoad = Event<>;
+    using rewardedAdLoadFailed = Event<>;
+    using rewardedAdShowing = Event<>;
+    using rewardedAdShowingFailed = Event<>;
+
+    // Editor switches.
+    bool callOnlyAdmob = false;
+    bool isAdaptiveBanner = false;
+    bool shouldBannerIgnoreNotchArea = false;
+    bool showBannerOnIntialization = false;
+    MediationBannerPosition bannerPosition = MediationBannerPosition::BOTTOM_CENTER;
+    bool callAdmobIntersititialOnFail = false;
+    bool shouldResetIntersititialTimeOnReward = false;
+    bool CallLpIntersititial = false;
+    bool CallLpIntersititialAndAdmobIntersititial = false;
+    bool CallAdmobReward = false;
+    bool dontDestroyOnLoad = true;
+
+    // Run-time state.
+    bool isSdkInitialized = false;
+    std::shared_ptr<MediationBannerAd> bannerAd;
+    int32_t bannerRetryAttempt = 0;
+    int32_t interstitialRetryAttempt = 0;
+    int32_t rewardedRetryAttempt = 0;
+    bool isBannerAdShowing = false;
+    bool isBannerAdisbeingLoaded = false;
+    bool isInterstitialAdisbeingLoaded = false;
+    bool isRewardedAdisbeingLoaded = false;
+    bool canDestoryBanner = true;
+    std::shared_ptr<MediationInterstitialAd> interstitialAd;
+    DateTime currentTime_Interstitial;
+    DateTime currentTime_Rewarded = DateTime::MinValue();
+    InappReviewManager* iapInstance = nullptr;
+    std::function<void()> action;  // the pending reward callback
+
+    static inline AdController* instance = nullptr;
+    static inline rewardedVideoWatched gaveRewardMethod;
+    static inline cancelRewardedAd cancelRewardedAdMethod;
+    static inline NoRewardedAd noRewardedVideoMethod;
+    static inline reviewDialog reviewDialogMethod;
+    static inline SoundDelegate updateGameSoundMethod;
+    static inline bannerLoadingFailed bannerLoadingFailedMethod;
+    static inline bannerLoadingSuccessful bannerLoadingSuccessfulMethod;
+    static inline rewardedAdLoad rewardedAdLoadMethod;
+    static inline rewardedAdLoadFailed rewardedAdLoadFailedMethod;
+    static inline rewardedAdShowing rewardedAdShowingMethod;
+    static inline rewardedAdShowingFailed rewardedAdShowingFailedMethod;
+
+    // The singleton; logs when there is none.
+    static AdController* Instance();
+
+    void ShowRewarded(std::function<void()> callback);
+    void ShowAd(AdType type);
+    void LoadAd(AdType type);
+    void ShowBannerAd(BannerAdTypes type);
+    void HideBannerAd(BannerAdTypes type);
+    void DestroyBannerAd(BannerAdTypes type);
+    void ToggleBannerVisibility(bool show);
+    bool IsRewardedAdAvailable() const;
+    bool IsBannerAdAvailable() const;
+    bool IsBannerAdReadyToLoad() const;
+    bool IsRewardedAdReadyToLoad() const;
+    void ResetInterstitialTime();
+    void DecideForReward();
+    void NoAdAvailable();
+    void PromptRateMenu(GameObject* ratePopUp = nullptr);
+    bool isAdsPurchased() const;
+
+    // Engine-scheduled reloads (by name).
+    void LoadInterstitial();
+    void LoadBanner();
+
+    // A full-screen ad of the game (interstitial, rewarded or a substitute) is on screen; the
+    // app-open logic never puts its ad over one.
+    static bool IsFullScreenAdShowing();
+    // How long a close without a reward waits for a reward event that the SDK sends late.
+    static constexpr float kLateRewardGraceSeconds = 1.f;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+    static void Describe(TypeBuilder<AdController>& t);
+
+    // Clears the statics (tests, engine reset).
+    static void ResetStatics();
+
+    // Opens a reward session: called by whoever actually shows an ad that can pay a reward
+    // (the mediation rewarded ad, a substitute interstitial, the direct rewarded ad). Only an
+    // open session can be decided; deciding closes it.
+    enum class RewardSource { MediationRewarded, MediationSubstitute, Direct };
+    void BeginRewardSession(RewardSource source);
+    // The ad that could pay closed or failed: a failure drops the session without a decision;
+    // a close without the reward waits kLateRewardGraceSeconds for a late one, then decides
+    // (raising cancelRewardedAdMethod only when raiseCancel).
+    void AbandonRewardSession();
+    void AwaitLateReward(bool raiseCancel);
+    bool IsRewardSessionOpen() const { return rewardSession_ != RewardSession::None; }
+    bool IsRewardSessionOf(RewardSource source) const {
+        return rewardSession_ != RewardSession::None && rewardSource_ == source;
+    }
+
+private:
+    enum class RewardSession { None, Showing, AwaitingLateReward };
+
+    void ConfigureMediation();
+    void OnSdkInitialized();
+    void LoadMediationInterstitial();
+    void ShowInterstitial(bool shouldUseAdDelay);
+    void ShowMediationRewarded();
+    void RewardedFallback();
+    void ShowMediationBanner();
+    void HideMediationBanner();
+    float BackoffSeconds(int32_t attempts) const;
+    void SetFullScreen(bool showing);
+
+    // Mediation rewarded events.
+    void RewardedOnAdOpened();
+    void RewardedOnAdClosed();
+    void RewardedOnAdAvailable();
+    void RewardedOnAdShowFailed(const std::string& error);
+    void RewardedOnAdRewarded();
+    void RewardedOnAdClicked();
+    void ImpressionDataReady(const ImpressionData* data);
+
+    // Mediation interstitial events.
+    void InterstitialOnAdLoaded(MediationInterstitialAd* ad);
+    void InterstitialOnAdLoadFailed(MediationInterstitialAd* ad, const std::string& error);
+    void InterstitialOnAdDisplayed(MediationInterstitialAd* ad);
+    void InterstitialOnAdDisplayFailed(MediationInterstitialAd* ad, const std::string& error);
+    void InterstitialOnAdClosed(MediationInterstitialAd* ad);
+
+    // Banner events.
+    void BannerOnAdLoaded(MediationBannerAd* ad);
+    void BannerOnAdLoadFailed(MediationBannerAd* ad, const std::string& error);
+
+    RewardSession rewardSession_ = RewardSession::None;
+    RewardSource rewardSource_ = RewardSource::MediationRewarded;
+    float lateRewardDeadline_ = 0.f;
+    bool cancelOnExpiry_ = true;
+    // The mediation interstitial on screen; its close counts even after a newer one loads.
+    std::shared_ptr<MediationInterstitialAd> shownInterstitial_;
+    bool rewardedShowing_ = false;
+    bool isInstance_ = false;
+    std::vector<uint64_t> sdkTokens_;  // rewarded and impression subscriptions
+};
+
+CHITIN_ENUM(AdController::AdType, "STATIC", "INTERSTITIAL", "REWARDED", "LP_INTERSTITIAL_REWARDED",
+            "OPEN_AD", "SECOND_INTERSTITIAL", "INTERSTITIAL_ADMOB", "REWARDED_INTERSTITIAL_ADMOB",
+            "STATIC_ADMOB", "REWARD_ADMOB");
+CHITIN_ENUM(AdController::BannerAdTypes, "BANNER", "ADAPTIVE", "Mrec", "IDLE_NATIVE",
+            "BANNER_ADMOB", "MREC_ADMOB", "ADAPTIVE_ADMOB");

@@ -1,0 +1,30 @@
+#pragma once
+// What the level flow needs from features built after it: the main interface's panels, the
+// gallery's special item and the open-world scenario. Each link is empty until its owner fills
+// it in when it is created; an empty link is the "not present" case and the step is skipped.
+
+#include <functional>
+
+class GameObject;
+
+struct FlowLinks {
+    // The interface objects the reload hides and shows; any may be null.
+    struct UiPanels {
+        bool isLizardScene = false;
+        GameObject* OpenWorldSplashScreen = nullptr;
+        GameObject* MainCanvus = nullptr;
+        GameObject* newInsectPanel = nullptr;
+        GameObject* popUpForLizardScene = nullptr;
+    };
+    static inline std::function<UiPanels()> uiPanels;
+    // The gallery's "SpecialItemUnlock" = 0, then its special item refreshed with 0.
+    static inline std::function<void()> resetSpecialItem;
+    // The character controller's open-world scenario.
+    static inline std::function<void()> openWorldScenarioStart;
+
+    static void Clear() {
+        uiPanels = {};
+        resetSpecialItem = {};
+        openWorldScenarioStart = {};
+    }
+};

@@ -1,0 +1,14 @@
+#include "game/flow/ReferenceManager.h"
+
+#include "engine/scene/Registry.h"
+#include "game/flow/LevelManager.h"
+#include "game/player/CharacterController.h"
+
+void ReferenceManager::Awake() {
+    instance = this;
+}
+
+void ReferenceManager::Describe(TypeBuilder<ReferenceManager>& t) {
+    t.Field("characterController", &ReferenceManager::characterController)
+        .Field("levelManager", &ReferenceManager::levelManager);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class Registry;
+
+// The interaction system's effectors and level scripts.
+void RegisterInteractionTypes(Registry& registry);

@@ -1,0 +1,38 @@
+#pragma once
+// What the insect's bar, revive and reward paths need from features built after it: the main
+// interface's eating bar, the larva's arming, the open-world mover and the open-world upgrade
+// offer. Each link is empty until its owner fills it in when it is created; an empty link is the
+// "not present" case and the step is skipped.
+
+#include <functional>
+
+class Component;
+class GameObject;
+class Image;
+class Transform;
+
+namespace CharacterController3 {
+
+struct CompletionLinks {
+    // uIManager.progressionBar: the eating bar. Empty (or null): bar moves and checks do nothing.
+    static inline std::function<Image*()> progressionBar;
+    // A spawned larva is released: its `canMove` set and its `target` given.
+    static inline std::function<void(GameObject* larva, Transform* target)> armLarva;
+    // insectController.insectMoveSpeed = speed.
+    static inline std::function<void(Component* insectController, float speed)> setInsectMoveSpeed;
+    // The open-world offer on panelsToDeactivate: its UpgradeCharacterOpenWorld callback (empty
+    // when the object carries no offer).
+    static inline std::function<std::function<void()>(GameObject* offer)> offerUpgrade;
+    // Hides the offer's upgradeCharPanel and rewardRange (each if set).
+    static inline std::function<void(GameObject* offer)> hideOffer;
+
+    static void Clear() {
+        progressionBar = {};
+        armLarva = {};
+        setInsectMoveSpeed = {};
+        offerUpgrade = {};
+        hideOffer = {};
+    }
+};
+
+}  // namespace CharacterController3

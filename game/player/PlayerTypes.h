@@ -1,0 +1,6 @@
+#pragma once
+
+class Registry;
+
+// The player insect's components and records.
+void RegisterPlayerTypes(Registry& registry);

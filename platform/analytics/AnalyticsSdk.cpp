@@ -1,0 +1,48 @@
+#include "platform/analytics/AnalyticsSdk.h"
+
+#include <atomic>
+
+#include "platform/analytics/SimulatedAnalyticsSdk.h"
+
+namespace {
+struct Services {
+    SimulatedAnalyticsSdk simulated;
+    std::atomic<AnalyticsSdk*> installed{nullptr};
+};
+Services& S() {
+    // Never destroyed: a component's OnDestroy may still log an event during shutdown.
+    static Services* s = new Services();
+    return *s;
+}
+}  // namespace
+
+AnalyticsSdk& AnalyticsSdk::Get() {
+    AnalyticsSdk* installed = S().installed.load();
+    return installed ? *installed : S().simulated;
+}
+
+void AnalyticsSdk::Install(AnalyticsSdk* sdk) {
+    S().installed = sdk;
+}
+
+SimulatedAnalyticsSdk& AnalyticsSdk::Simulated() {
+    return S().simulated;
+}
+
+std::string_view ConsentTypeName(ConsentType type) {
+    switch (type) {
+        case ConsentType::AdStorage:
+            return "ad_storage";
+        case ConsentType::AnalyticsStorage:
+            return "analytics_storage";
+        case ConsentType::AdUserData:
+            return "ad_user_data";
+        case ConsentType::AdPersonalization:
+            return "ad_personalization";
+    }
+    return "unknown";
+}
+
+std::string_view ConsentStatusName(ConsentStatus status) {
+    return status == ConsentStatus::Granted ? "granted" : "denied";
+}

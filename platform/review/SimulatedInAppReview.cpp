@@ -1,0 +1,25 @@
+#include "platform/review/SimulatedInAppReview.h"
+
+#include "engine/app/Application.h"
+#include "platform/ads/AdRequestLog.h"
+#include "platform/ads/AdSimulationSystem.h"
+
+namespace {
+InAppReview* g_installed = nullptr;
+}
+
+InAppReview& InAppReview::Current() {
+    return g_installed ? *g_installed : AdSimulationSystem::Instance().review();
+}
+
+void InAppReview::Install(InAppReview* review) {
+    g_installed = review;
+}
+
+void SimulatedInAppReview::RequestReview(std::function<void(const std::string&)> done) {
+    AdRequestLog::Count("review.request");
+    bool offline = Application::internetReachability() == NetworkReachability::NotReachable;
+    AdSimulationSystem::Instance().Schedule(0.f, [done = std::move(done), offline] {
+        if (done) done(offline ? "The store cannot be reached." : "");
+    });
+}

@@ -1,0 +1,188 @@
+// The sweep against the plainest possible answer: every pair of colliders tested after every
+// step, with the pairing rules written out again here. Both must report the same enter and exit
+// events in the same order, step after step.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "PhysicsTest.h"
+#include "engine/scene/Objects.h"
+
+namespace {
+
+constexpr float kHalfWorld = 8.f;
+
+// Drifts its object and bounces it off the walls of the test box; may also spin and pulse.
+class Drifter : public Component {
+public:
+    Vector3 velocity{0.f, 0.f, 0.f};
+    Vector3 spin{0.f, 0.f, 0.f};  // degrees per step
+    float pulse = 0.f;            // scale change per step, reversing at 0.5 and 1.5
+    void FixedUpdate() override {
+        Transform* t = transform();
+        glm::vec3 p = glm::vec3(t->position()) + glm::vec3(velocity) * Time::fixedDeltaTime;
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(p[i]) > kHalfWorld) velocity[i] = -velocity[i];
+        }
+        t->SetPosition(p);
+        if (spin != Vector3::zero()) t->Rotate(spin);
+        if (pulse != 0.f) {
+            float s = t->localScale().x + pulse;
+            if (s < 0.5f || s > 1.5f) pulse = -pulse;
+            t->SetLocalScale({s, s, s});
+        }
+    }
+};
+
+using PairSet = std::set<std::pair<uint64_t, uint64_t>>;
+
+Rigidbody* BodyOf(const Collider& c) {
+    for (GameObject* go = c.gameObject(); go; go = go->parent()) {
+        for (Rigidbody* rb : go->GetComponents<Rigidbody>()) {
+            if (rb->enabled()) return rb;
+        }
+    }
+    return nullptr;
+}
+
+PairSet BruteForcePairs() {
+    std::vector<Collider*> all = FindObjectsOfType<Collider>();
+    std::erase_if(all, [](Collider* c) { return !c->enabled(); });
+    PairSet pairs;
+    for (size_t i = 0; i < all.size(); ++i) {
+        for (size_t j = i + 1; j < all.size(); ++j) {
+            Collider* a = all[i];
+            Collider* b = all[j];
+            if (!a->isTrigger && !b->isTrigger) continue;
+            Rigidbody* ra = BodyOf(*a);
+            Rigidbody* rb = BodyOf(*b);
+            if ((!ra && !rb) || ra == rb) continue;
+            if (Physics::GetIgnoreLayerCollision(a->gameObject()->layer, b->gameObject()->layer))
+                continue;
+            if (!WorldShape::Overlap(a->worldShape(), b->worldShape())) continue;
+            uint64_t x = a->id().Packed(), y = b->id().Packed();
+            pairs.emplace(std::min(x, y), std::max(x, y));
+        }
+    }
+    return pairs;
+}
+
+std::vector<PhysicsSystem::StepEvent> Diff(const PairSet& before, const PairSet& after) {
+    using E = PhysicsSystem::StepEvent;
+    std::vector<E> events;
+    for (const auto& p : before) {
+        if (!after.contains(p)) {
+            events.push_back({E::Kind::TriggerExit, ObjectId::FromPacked(p.first),
+                              ObjectId::FromPacked(p.second)});
+        }
+    }
+    for (const auto& p : after) {
+        if (!before.contains(p)) {
+            events.push_back({E::Kind::TriggerEnter, ObjectId::FromPacked(p.first),
+                              ObjectId::FromPacked(p.second)});
+        }
+    }
+    return events;
+}
+
+struct PhysicsTriggerReferenceTest : PhysicsTest {};
+
+TEST_F(PhysicsTriggerReferenceTest, SweepMatchesBruteForceEventForEvent) {
+    std::mt19937 rng(20240611);
+    auto uni = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng);
+    };
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    const int layers[] = {0, 8, 9};
+    Physics::IgnoreLayerCollision(8, 9);
+
+    auto addShape = [&](GameObject* go, int kind, float size, bool trigger) -> Collider* {
+        Collider* c = nullptr;
+        if (kind == 0) {
+            auto* s = go->AddComponent<SphereCollider>();
+            s->radius = size;
+            c = s;
+        } else if (kind == 1) {
+            auto* b = go->AddComponent<BoxCollider>();
+            b->size = {size * 2, size, size * 1.5f};
+            b->center = {0, size * 0.2f, 0};
+            c = b;
+        } else {
+            auto* k = go->AddComponent<CapsuleCollider>();
+            k->radius = size * 0.5f;
+            k->height = size * 3;
+            k->direction = pick(3);
+            c = k;
+        }
+        c->isTrigger = trigger;
+        return c;
+    };
+    auto drifter = [&](GameObject* go, float speed) {
+        auto* d = go->AddComponent<Drifter>();
+        d->velocity = {uni(-speed, speed), uni(-speed, speed), uni(-speed, speed)};
+        if (pick(3) == 0) d->spin = {uni(-5, 5), uni(-5, 5), uni(-5, 5)};
+        if (pick(8) == 0) d->pulse = 0.02f;
+        return d;
+    };
+    auto place = [&](const char* name) {
+        GameObject* go = Make(name, {uni(-kHalfWorld, kHalfWorld), uni(-kHalfWorld, kHalfWorld),
+                                     uni(-kHalfWorld, kHalfWorld)});
+        go->transform()->SetRotation(Quaternion::Euler(uni(0, 360), uni(0, 360), uni(0, 360)));
+        go->layer = layers[pick(3)];
+        return go;
+    };
+
+    // 200 free volumes, most of them triggers.
+    for (int i = 0; i < 200; ++i) {
+        GameObject* go = place("Volume");
+        addShape(go, i % 3, uni(0.3f, 1.2f), pick(5) < 3);
+        drifter(go, 2.f);
+    }
+    // Kinematic movers, some with a child part, and a few dynamic bodies without gravity.
+    for (int i = 0; i < 8; ++i) {
+        GameObject* go = place("Mover");
+        go->AddComponent<Rigidbody>()->isKinematic = true;
+        addShape(go, i % 3, uni(0.5f, 1.5f), i % 2 == 0);
+        if (i % 3 == 0) {
+            GameObject* part =
+                Make("Part", glm::vec3(go->transform()->position()) + glm::vec3(1.5f, 0, 0),
+                     go->transform());
+            addShape(part, 0, 0.6f, true);
+        }
+        drifter(go, 4.f);
+    }
+    for (int i = 0; i < 3; ++i) {
+        GameObject* go = place("Diver");
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->useGravity = false;
+        rb->SetVelocity({uni(-3, 3), uni(-3, 3), uni(-3, 3)});
+        addShape(go, i % 2, 0.7f, false);
+    }
+
+    PairSet before;
+    int enters = 0, exits = 0;
+    for (int step = 0; step < 100; ++step) {
+        Steps(1);
+        PairSet after = BruteForcePairs();
+        std::vector<PhysicsSystem::StepEvent> ours;
+        for (const auto& e : PhysicsSystem::Instance().stepEvents()) {
+            if (e.kind != PhysicsSystem::StepEvent::Kind::CollisionEnter) ours.push_back(e);
+        }
+        std::vector<PhysicsSystem::StepEvent> expected = Diff(before, after);
+        ASSERT_EQ(ours, expected) << "step " << step;
+        ASSERT_EQ(PhysicsSystem::Instance().triggerPairCount(), after.size()) << "step " << step;
+        for (const auto& e : expected)
+            (e.kind == PhysicsSystem::StepEvent::Kind::TriggerEnter ? enters : exits)++;
+        before = std::move(after);
+    }
+    // The scene must actually exercise the pairing.
+    EXPECT_GT(enters, 40);
+    EXPECT_GT(exits, 20);
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PhysicsTest.h"
+#include "engine/scene/Objects.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct PhysicsTriggerTest : PhysicsTest {
+    // A 2 m trigger box at the origin and a kinematic ball of radius 0.5 left of it.
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+        ball = Ball("Ball", {-3, 0, 0}, 0.5f);
+        Kinematic(ball);
+        zoneLog = Log(zone);
+        ballLog = Log(ball);
+    }
+    void MoveBall(float x) { ball->transform()->SetPosition({x, 0, 0}); }
+
+    BoxCollider* zone = nullptr;
+    SphereCollider* ball = nullptr;
+    ContactLog* zoneLog = nullptr;
+    ContactLog* ballLog = nullptr;
+};
+
+TEST_F(PhysicsTriggerTest, EntersOncePerVisitAndExitsOnLeaving) {
+    // Cross the zone left to right in 0.25 m steps, stay a while, then come back in.
+    for (float x = -3.f; x <= 3.f; x += 0.25f) {
+        MoveBall(x);
+        Steps(1);
+        if (x == 0.f) Steps(10);  // sitting inside reports nothing new
+    }
+    EXPECT_EQ(zoneLog->lines, (Lines{"enter Ball", "exit Ball"}));
+    EXPECT_EQ(ballLog->lines, (Lines{"enter Zone", "exit Zone"}));
+    MoveBall(0.5f);
+    Steps(3);
+    EXPECT_EQ(zoneLog->lines, (Lines{"enter Ball", "exit Ball", "enter Ball"}));
+}
+
+struct Removal {
+    std::string name;
+    bool actOnZone;  // else on the ball
+    void (*act)(Collider& c);
+    bool actedSideHearsExit;  // its object is still in play
+};
+
+TEST_F(PhysicsTriggerTest, LeavingThePlayEndsThePairWithOneExit) {
+    const std::vector<Removal> removals = {
+        {"disable the ball's collider", false, [](Collider& c) { c.SetEnabled(false); }, true},
+        {"deactivate the ball", false, [](Collider& c) { c.gameObject()->SetActive(false); },
+         false},
+        {"destroy the ball", false, [](Collider& c) { Destroy(c.gameObject()); }, false},
+        {"destroy the ball's collider", false, [](Collider& c) { Destroy(&c); }, true},
+        {"disable the zone", true, [](Collider& c) { c.SetEnabled(false); }, true},
+        {"destroy the zone", true, [](Collider& c) { Destroy(c.gameObject()); }, false},
+    };
+    for (const Removal& r : removals) {
+        SCOPED_TRACE(r.name);
+        TearDown();
+        SetUp();
+        MoveBall(0);
+        Steps(1);
+        ASSERT_EQ(zoneLog->lines, Lines{"enter Ball"});
+        Ref<ContactLog> acted = r.actOnZone ? zoneLog : ballLog;
+        Ref<ContactLog> other = r.actOnZone ? ballLog : zoneLog;
+        r.act(r.actOnZone ? static_cast<Collider&>(*zone) : *ball);
+        Steps(5);  // also proves no stale pair: nothing more arrives
+        const std::string otherName = r.actOnZone ? "Zone" : "Ball";
+        const std::string actedName = r.actOnZone ? "Ball" : "Zone";
+        EXPECT_EQ(other->lines, (Lines{"enter " + otherName, "exit " + otherName}));
+        if (acted) {
+            Lines expected{"enter " + actedName};
+            if (r.actedSideHearsExit) expected.push_back("exit " + actedName);
+            EXPECT_EQ(acted->lines, expected);
+        }
+        EXPECT_EQ(PhysicsSystem::Instance().triggerPairCount(), 0u);
+    }
+}
+
+TEST_F(PhysicsTriggerTest, ReenablingAColliderStartsAFreshPair) {
+    MoveBall(0);
+    Steps(1);
+    ball->SetEnabled(false);
+    Steps(2);
+    ball->SetEnabled(true);
+    Steps(2);
+    EXPECT_EQ(zoneLog->lines, (Lines{"enter Ball", "exit Ball", "enter Ball"}));
+}
+
+TEST_F(PhysicsTriggerTest, NeedsARigidBodyOnOneSide) {
+    // Two static triggers and a static solid, all overlapping: nobody hears anything...
+    auto* a = Box("A", {10, 0, 0}, {2, 2, 2}, true);
+    auto* b = Ball("B", {10.5f, 0, 0}, 1.f, true);
+    auto* solid = Box("Solid", {10, 0.5f, 0}, {1, 1, 1});
+    ContactLog* logs[] = {Log(a), Log(b), Log(solid)};
+    Steps(3);
+    for (ContactLog* l : logs)
+        EXPECT_TRUE(l->lines.empty());
+    // ...until one of them gets a body, while the scene runs.
+    Kinematic(b);
+    Steps(1);
+    EXPECT_EQ(logs[0]->lines, Lines{"enter B"});
+    EXPECT_EQ(logs[1]->Count("enter A") + logs[1]->Count("enter Solid"), 2);
+    EXPECT_EQ(logs[2]->lines, Lines{"enter B"});
+    // Taking the body away again ends both pairs.
+    Destroy(b->GetComponent<Rigidbody>());
+    Steps(2);
+    EXPECT_EQ(logs[0]->Count("exit B"), 1);
+    EXPECT_EQ(logs[2]->Count("exit B"), 1);
+}
+
+TEST_F(PhysicsTriggerTest, ReachesBothObjectsAndTheBodyAboveAChildCollider) {
+    // A body made of a parent with the Rigidbody and a child segment carrying the collider.
+    GameObject* bug = Make("Bug", {5, 0, 0});
+    Kinematic(bug->transform())->useGravity = false;
+    auto* segment = Ball("Segment", {5, 0, 0}, 0.5f, false, bug->transform());
+    ContactLog* bugLog = Log(bug->transform());
+    ContactLog* segmentLog = Log(segment);
+    bug->transform()->SetPosition({0.5f, 0, 0});
+    Steps(1);
+    EXPECT_EQ(zoneLog->lines, (Lines{"enter Segment"}));  // the collider that touched, not its body
+    EXPECT_EQ(segmentLog->lines, (Lines{"enter Zone"}));
+    EXPECT_EQ(bugLog->lines, (Lines{"enter Zone"}));
+    EXPECT_EQ(segment->attachedRigidbody(), bug->GetComponent<Rigidbody>());
+}
+
+TEST_F(PhysicsTriggerTest, IgnoredLayersNeverTrigger) {
+    ball->gameObject()->layer = 8;
+    zone->gameObject()->layer = 11;
+    Physics::IgnoreLayerCollision(8, 11);
+    MoveBall(0);
+    Steps(2);
+    EXPECT_TRUE(zoneLog->lines.empty());
+    Physics::IgnoreLayerCollision(11, 8, false);
+    Steps(1);
+    EXPECT_EQ(zoneLog->lines, Lines{"enter Ball"});
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(8, 11));
+}
+
+TEST_F(PhysicsTriggerTest, ACallbackMayDestroyWhatTheNextOneWouldTouch) {
+    // The ball enters two zones in one step; the first zone to hear of it destroys the ball.
+    auto* second = Box("Second", {0.4f, 0, 0}, {2, 2, 2}, true);
+    ContactLog* secondLog = Log(second);
+    int destroyed = 0;
+    auto kill = [&](Collider& other) {
+        ++destroyed;
+        DestroyImmediate(other.gameObject());
+    };
+    zoneLog->onEnter = kill;
+    secondLog->onEnter = kill;
+    MoveBall(0);
+    Steps(3);
+    EXPECT_EQ(destroyed, 1);
+    // Whoever went first hears the exit at once; the other pair was never announced.
+    const ContactLog* first = zoneLog->lines.empty() ? secondLog : zoneLog;
+    const ContactLog* later = first == zoneLog ? secondLog : zoneLog;
+    EXPECT_EQ(first->lines, (Lines{"enter Ball", "exit Ball"}));
+    EXPECT_TRUE(later->lines.empty());
+    EXPECT_EQ(PhysicsSystem::Instance().triggerPairCount(), 0u);
+}
+
+TEST_F(PhysicsTriggerTest, OnlyThoseToldOfAnEntryHearItsExit) {
+    // The zone's first listener switches the ball's collider off in its enter callback: the
+    // pair ends there. It hears the exit; the zone's second listener and the ball heard nothing
+    // of the entry, so they hear nothing at all.
+    ContactLog* second = Log(zone);
+    zoneLog->onEnter = [](Collider& other) { other.SetEnabled(false); };
+    MoveBall(0);
+    Steps(3);
+    EXPECT_EQ(zoneLog->lines, (Lines{"enter Ball", "exit Ball"}));
+    EXPECT_TRUE(second->lines.empty());
+    EXPECT_TRUE(ballLog->lines.empty());
+    // Back on, it enters afresh and everyone hears it.
+    zoneLog->onEnter = nullptr;
+    ball->SetEnabled(true);
+    Steps(1);
+    EXPECT_EQ(second->lines, Lines{"enter Ball"});
+    EXPECT_EQ(ballLog->lines, Lines{"enter Zone"});
+}
+
+TEST_F(PhysicsTriggerTest, TheBodyStillInPlayHearsWhenItsPartGoes) {
+    GameObject* bug = Make("Bug", {0.5f, 0, 0});
+    Kinematic(bug->transform());
+    auto* segment = Ball("Segment", {0.5f, 0, 0}, 0.5f, false, bug->transform());
+    ContactLog* bugLog = Log(bug->transform());
+    ContactLog* segmentLog = Log(segment);
+    Steps(1);
+    segment->gameObject()->SetActive(false);
+    EXPECT_EQ(bugLog->lines, (Lines{"enter Zone", "exit Zone"}));
+    EXPECT_EQ(segmentLog->lines, Lines{"enter Zone"});  // inactive now, told nothing more
+    EXPECT_EQ(zoneLog->lines, (Lines{"enter Segment", "exit Segment"}));
+}
+
+struct Growth {
+    std::string name;
+    void (*grow)(SphereCollider& ball, Transform& holder, float factor);
+};
+
+TEST_F(PhysicsTriggerTest, AColliderThatGrowsReachesWhatItDidNot) {
+    const std::vector<Growth> growths = {
+        {"own scale",
+         [](SphereCollider& b, Transform&, float f) {
+             b.transform()->SetLocalScale({f, f, f});
+         }},
+        {"parent's scale",
+         [](SphereCollider&, Transform& h, float f) {
+             h.SetLocalScale({f, f, f});
+         }},
+        {"radius", [](SphereCollider& b, Transform&, float f) { b.radius = 0.5f * f; }},
+    };
+    for (const Growth& g : growths) {
+        SCOPED_TRACE(g.name);
+        TearDown();
+        SetUp();
+        GameObject* holder = Make("Holder", {-1.8f, 0, 0});
+        ball->transform()->SetParent(holder->transform(), false);
+        ball->transform()->SetLocalPosition({0, 0, 0});
+        Steps(2);
+        ASSERT_TRUE(zoneLog->lines.empty());  // its edge stops 0.3 m short
+        g.grow(*ball, *holder->transform(), 2.f);
+        Steps(1);
+        EXPECT_EQ(zoneLog->lines, Lines{"enter Ball"});
+        g.grow(*ball, *holder->transform(), 1.f);
+        Steps(1);
+        EXPECT_EQ(zoneLog->lines, (Lines{"enter Ball", "exit Ball"}));
+    }
+}
+
+TEST_F(PhysicsTriggerTest, TriggersDoNotStopBodies) {
+    auto* falling = Ball("Falling", {0, 3, 0}, 0.5f);
+    falling->gameObject()->AddComponent<Rigidbody>();
+    Box("Floor", {0, 0, 0}, {4, 0.2f, 4}, true);
+    Steps(60);
+    EXPECT_LT(falling->transform()->position().y, -1.f);
+}
+
+}  // namespace

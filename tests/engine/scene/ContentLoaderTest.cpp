@@ -1,0 +1,370 @@
+#include "engine/scene/ContentLoader.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ContentRootScope.h"
+#include "EngineTest.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+
+namespace {
+enum class Mood { Calm, Angry };
+}
+CHITIN_ENUM(Mood, "Calm", "Angry");
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Waypoint {
+    std::string label;
+    Vector3 at;
+    int weight = 1;
+    static void Describe(TypeBuilder<Waypoint>& t) {
+        t.Field("label", &Waypoint::label)
+            .Field("at", &Waypoint::at)
+            .Field("weight", &Waypoint::weight);
+    }
+};
+
+class Target : public Component {
+public:
+    int hp = 10;
+    static void Describe(TypeBuilder<Target>& t) { t.Field("hp", &Target::hp); }
+};
+
+class Mover : public Component {
+public:
+    float speed = 1.f;
+    int count = 0;
+    bool fast = false;
+    std::string title;
+    Mood mood = Mood::Calm;
+    Color tint;
+    Vector3 offset;
+    Quaternion turn;
+    Ref<GameObject> target;
+    Ref<Target> victim;
+    Prefab spawn;
+    std::vector<Waypoint> path;
+    Waypoint home;
+    std::vector<int> numbers;
+    AnimationCurve curve;
+
+    int hpSeenInAwake = -1;  // references are resolved before any hook runs
+
+    static void Describe(TypeBuilder<Mover>& t) {
+        t.Field("speed", &Mover::speed)
+            .Field("count", &Mover::count)
+            .Field("fast", &Mover::fast)
+            .Field("title", &Mover::title)
+            .Field("mood", &Mover::mood)
+            .Field("tint", &Mover::tint)
+            .Field("offset", &Mover::offset)
+            .Field("turn", &Mover::turn)
+            .Field("target", &Mover::target)
+            .Field("victim", &Mover::victim)
+            .Field("spawn", &Mover::spawn)
+            .Field("path", &Mover::path)
+            .Field("home", &Mover::home)
+            .Field("numbers", &Mover::numbers)
+            .Field("curve", &Mover::curve);
+    }
+    void Awake() override {
+        if (victim) hpSeenInAwake = victim->hp;
+    }
+};
+
+class Ticker : public Component {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+void ExpectNear(const Vector3& a, const Vector3& b, const std::string& what) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-4f) << what;
+    EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
+}
+
+struct ContentLoaderTest : EngineTest {
+    void SetUp() override {
+        EngineTest::SetUp();
+        Registry::Get().Add<Target>("TestTarget");
+        Registry::Get().Add<Mover>("TestMover");
+        content = std::make_unique<ContentRootScope>(ContentRootScope::Fixture());
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        content.reset();
+        std::error_code ec;
+        if (!scratch.empty()) fs::remove_all(scratch, ec);
+    }
+
+    // A writable copy of the fixture content, for scene files written by a test.
+    fs::path Scratch() {
+        if (scratch.empty()) {
+            std::string pattern = (fs::temp_directory_path() / "chitin-content-XXXXXX").string();
+            if (!mkdtemp(pattern.data())) return {};
+            scratch = pattern;
+            fs::copy(ContentRootScope::Fixture(), scratch, fs::copy_options::recursive);
+            content.reset();  // first, so the new scope remembers the root from before the test
+            content = std::make_unique<ContentRootScope>(scratch);
+        }
+        return scratch;
+    }
+    void WriteScene(const std::string& name, const std::string& text) {
+        std::ofstream(Scratch() / "scenes" / (name + ".json")) << text;
+    }
+
+    static GameObject* At(const char* path) {
+        std::string p(path);
+        size_t slash = p.find('/', 1);
+        GameObject* root = GameObject::Find(p.substr(1, slash - 1));
+        if (!root || slash == std::string::npos) return root;
+        Transform* t = root->transform()->Find(p.substr(slash + 1));
+        return t ? t->gameObject() : nullptr;
+    }
+
+    std::unique_ptr<ContentRootScope> content;
+    fs::path scratch;
+};
+
+TEST_F(ContentLoaderTest, SceneFieldsOfEveryKindLoad) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Loader"));
+    GameObject* hero = At("/Hero");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->tag, "Player");
+    EXPECT_EQ(hero->layer, 6);
+    ExpectNear(hero->transform()->position(), {1, 2, 3}, "position");
+    ExpectNear(hero->transform()->forward(), Vector3::right(), "rotation");
+    ExpectNear(hero->transform()->localScale(), {2, 2, 2}, "scale");
+
+    Mover* m = hero->GetComponent<Mover>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_FLOAT_EQ(m->speed, 2.5f);
+    EXPECT_EQ(m->count, 3);
+    EXPECT_TRUE(m->fast);
+    EXPECT_EQ(m->title, "hero");
+    EXPECT_EQ(m->mood, Mood::Angry);
+    EXPECT_FLOAT_EQ(m->tint.r, 1.f);
+    EXPECT_NEAR(m->tint.a, 128.f / 255.f, 1e-6f);
+    ExpectNear(m->offset, {0, 1, 0}, "offset");
+    ExpectNear(m->turn * Vector3::right(), Vector3::up(), "turn");
+    EXPECT_EQ(m->target.get(), At("/Arena/Goal"));
+    ASSERT_TRUE(m->victim);
+    EXPECT_EQ(m->victim->gameObject(), At("/Arena/Goal"));
+    EXPECT_EQ(m->hpSeenInAwake, 7);
+    EXPECT_EQ(m->spawn.name(), "Crate");
+    ASSERT_EQ(m->path.size(), 2u);
+    EXPECT_EQ(m->path[0].label, "a");
+    EXPECT_EQ(m->path[0].weight, 1);  // left out: the default stays
+    EXPECT_EQ(m->path[1].weight, 5);
+    ExpectNear(m->path[1].at, {2, 0, 0}, "record in a list");
+    EXPECT_EQ(m->home.label, "home");
+    EXPECT_EQ(m->home.weight, 2);
+    EXPECT_EQ(m->numbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_FLOAT_EQ(m->curve.Evaluate(0.5f), 1.f);
+}
+
+TEST_F(ContentLoaderTest, PrefabInstancesTakeOverridesAndKeepReferencesInside) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Loader"));
+    GameObject* box = At("/Arena/Box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->tag, "Finish");  // from the template
+    ExpectNear(box->transform()->localPosition(), {5, 0, 0}, "overridden position");
+    ASSERT_EQ(box->GetComponents<Mover>().size(), 1u);  // the override merged into the template's
+    Mover* m = box->GetComponent<Mover>();
+    EXPECT_FLOAT_EQ(m->speed, 9.f);
+    EXPECT_EQ(m->target.get(), At("/Arena/Box/Lid"));
+    EXPECT_EQ(m->hpSeenInAwake, 3);
+    EXPECT_NE(At("/Arena/Box/Sticker"), nullptr);  // children added by the instance
+
+    // A prefab inside a prefab, pointed into by its holder.
+    Mover* tower = At("/Arena/Stack")->GetComponent<Mover>();
+    EXPECT_EQ(tower->target.get(), At("/Arena/Stack/Base/Lid"));
+    EXPECT_EQ(At("/Arena/Stack/Base")->GetComponent<Mover>()->target.get(),
+              At("/Arena/Stack/Base/Lid"));
+    ExpectNear(At("/Arena/Stack/Base/Lid")->transform()->position(), {0, 3, 0}, "nested pose");
+}
+
+TEST_F(ContentLoaderTest, InstantiatedPrefabsAreSeparateAndAwakeAtOnce) {
+    Prefab crate = Resources::Load("Crate");
+    ASSERT_TRUE(crate);
+    GameObject* parent = GameObject::Create("Parent");
+    parent->transform()->SetPosition({10, 0, 0});
+    GameObject* a = Instantiate(crate);
+    GameObject* b =
+        Instantiate(crate, Vector3{0, 0, 5}, Quaternion::Euler(0, 180, 0), parent->transform());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    Mover* ma = a->GetComponent<Mover>();
+    Mover* mb = b->GetComponent<Mover>();
+    EXPECT_EQ(ma->target->transform()->parent(), a->transform());
+    EXPECT_EQ(mb->target->transform()->parent(), b->transform());
+    EXPECT_EQ(ma->hpSeenInAwake, 3);
+    EXPECT_EQ(mb->hpSeenInAwake, 3);
+    ExpectNear(b->transform()->position(), {0, 0, 5}, "world position");
+    ExpectNear(b->transform()->forward(), Vector3::back(), "world rotation");
+    EXPECT_EQ(b->transform()->parent(), parent->transform());
+    EXPECT_EQ(Instantiate(Prefab()), nullptr);
+    EXPECT_TRUE(Logged("empty prefab"));
+}
+
+TEST_F(ContentLoaderTest, CopyOfALiveObjectRemapsReferencesInsideAndKeepsOnesOutside) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Loader"));
+    GameObject* box = At("/Arena/Box");
+    box->GetComponent<Mover>()->target = At("/Hero");  // points outside the copied subtree
+    box->GetComponent<Mover>()->speed = 4.f;           // live values are what get copied
+
+    GameObject* copy = Instantiate(box);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name, "Box(Clone)");
+    Mover* m = copy->GetComponent<Mover>();
+    EXPECT_FLOAT_EQ(m->speed, 4.f);
+    EXPECT_EQ(m->target.get(), At("/Hero"));  // outside: kept
+    ASSERT_TRUE(m->victim);
+    EXPECT_EQ(m->victim->transform()->parent(), copy->transform());  // inside: remapped
+    EXPECT_NE(m->victim.get(), box->GetComponent<Mover>()->victim.get());
+    EXPECT_EQ(m->hpSeenInAwake, 3);
+    ExpectNear(copy->transform()->position(), box->transform()->position(), "copy in place");
+
+    Mover* hero =
+        Instantiate(At("/Hero")->GetComponent<Mover>(), Vector3{0, 0, 0}, Quaternion::identity());
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->path.size(), 2u);
+    EXPECT_EQ(hero->home.label, "home");
+    EXPECT_EQ(hero->spawn, At("/Hero")->GetComponent<Mover>()->spawn);
+    EXPECT_EQ(hero->target.get(), At("/Arena/Goal"));
+
+    // A child copied out of its parent lands where the original is in the world.
+    GameObject* lid = Instantiate(At("/Arena/Box/Lid"));
+    ASSERT_NE(lid, nullptr);
+    EXPECT_EQ(lid->transform()->parent(), nullptr);
+    ExpectNear(lid->transform()->position(), {5, 1, 0}, "child copy world position");
+}
+
+TEST_F(ContentLoaderTest, FaultsAreReportedWithFileAndPointer) {
+    struct Case {
+        const char* what;
+        const char* scene;
+        std::string error;  // one of the reported lines, in full unless `prefixOnly`
+        bool prefixOnly = false;
+    };
+    const std::string at = "content/scenes/x.json: ";
+    const std::vector<Case> cases = {
+        {"wrong kind",
+         R"({"objects": [{}, {}, {}, {"components": [{"type": "TestMover", "speed": "fast"}]}]})",
+         at + "/objects/3/components/0/speed: expected a number, got text"},
+        {"unknown type", R"({"objects": [{"components": [{"type": "NoSuch"}]}]})",
+         at + "/objects/0/components/0/type: unknown component type \"NoSuch\""},
+        {"unknown field", R"({"objects": [{"components": [{"type": "TestMover", "sped": 1}]}]})",
+         at + "/objects/0/components/0/sped: unknown field of TestMover"},
+        {"unknown object key", R"({"objects": [{"nmae": "A"}]})",
+         at + "/objects/0/nmae: unknown object key"},
+        {"dangling reference",
+         R"({"objects": [{"components": [{"type": "TestMover", "target": "/Nowhere/Else"}]}]})",
+         at + "/objects/0/components/0/target: no object at \"/Nowhere/Else\""},
+        {"reference to an object without the component",
+         R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "victim": "/A"}]}]})",
+         at + "/objects/0/components/0/victim: \"/A\" has no TestTarget"},
+        {"reference given as a number",
+         R"({"objects": [{"components": [{"type": "TestMover", "target": 1}]}]})",
+         at + "/objects/0/components/0/target: expected a path such as \"/Canvas/Button\", got a "
+              "whole number"},
+        {"bad enum name",
+         R"({"objects": [{"components": [{"type": "TestMover", "mood": "Sleepy"}]}]})",
+         at + "/objects/0/components/0/mood: expected one of Calm, Angry, got \"Sleepy\""},
+        {"fault inside a record in a list",
+         R"({"objects": [{"components": [{"type": "TestMover", "path": [{}, {"weight": 1.5}]}]}]})",
+         at + "/objects/0/components/0/path/1/weight: expected a whole number, got a number"},
+        {"unknown record field",
+         R"({"objects": [{"components": [{"type": "TestMover", "home": {"lable": "x"}}]}]})",
+         at + "/objects/0/components/0/home/lable: unknown field of", true},
+        {"unknown prefab", R"({"objects": [{"prefab": "Nope"}]})",
+         at + "/objects/0/prefab: no prefab named \"Nope\" (content/prefabs/Nope.json)"},
+        {"unknown prefab in a field",
+         R"({"objects": [{"components": [{"type": "TestMover", "spawn": "Nope"}]}]})",
+         at +
+             "/objects/0/components/0/spawn: no prefab named \"Nope\" (content/prefabs/Nope.json)"},
+        {"prefab that contains itself", R"({"objects": [{"prefab": "Loop"}]})",
+         "content/prefabs/Loop.json: /children/0/prefab: prefab \"Loop\" contains itself"},
+        {"prefab that is not valid JSON", R"({"objects": [{"prefab": "Bad"}]})",
+         at + "/objects/0/prefab: content/prefabs/Bad.json: not valid JSON", true},
+        {"scene that is not valid JSON", R"({"objects": [})", at + "not valid JSON", true},
+        {"no objects list", R"({"things": []})",
+         at + "/objects: a scene file holds an \"objects\" list"},
+        {"unknown layer", R"({"objects": [{"layer": "Lava"}]})",
+         at + "/objects/0/layer: expected a layer name from build.json or 0..31"},
+        {"transform as a component", R"({"objects": [{"components": [{"type": "Transform"}]}]})",
+         at + "/objects/0/components/0/type: the transform is set with position, rotation and "
+              "scale"},
+    };
+    for (const Case& c : cases) {
+        WriteScene("x", c.scene);
+        std::vector<std::string> errors;
+        EXPECT_FALSE(SceneManager::LoadSceneNow("x", LoadSceneMode::Single, &errors)) << c.what;
+        bool found = false;
+        for (const std::string& e : errors) {
+            found |= c.prefixOnly ? e.rfind(c.error, 0) == 0 : e == c.error;
+        }
+        EXPECT_TRUE(found) << c.what << "\nwanted: " << c.error << "\ngot:\n"
+                           << ::testing::PrintToString(errors);
+        EXPECT_EQ(Engine::Get().objectCount(), 0u) << c.what << ": a failed build leaves nothing";
+    }
+}
+
+TEST_F(ContentLoaderTest, CommentsAreAllowedAndValidationRunsNoHooks) {
+    WriteScene("commented", R"(// a note
+{
+  /* objects follow */
+  "objects": [{"name": "A", "components": [{"type": "TestMover"}]}] // trailing note
+})");
+    std::vector<std::string> errors;
+    EXPECT_TRUE(ContentLoader::ValidateScene(Scratch() / "scenes/commented.json", errors));
+    EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+    EXPECT_EQ(Engine::Get().objectCount(), 0u);
+    EXPECT_TRUE(ContentLoader::ValidatePrefab("Tower", errors));
+    EXPECT_FALSE(ContentLoader::ValidatePrefab("Loop", errors));
+    EXPECT_EQ(Engine::Get().objectCount(), 0u);
+    ASSERT_TRUE(SceneManager::LoadSceneNow("commented"));
+    EXPECT_NE(GameObject::Find("A"), nullptr);
+}
+
+TEST_F(ContentLoaderTest, AFaultySceneLeavesTheCurrentSceneLoadedAndRunning) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Loader"));
+    Ticker* ticker = At("/Hero")->AddComponent<Ticker>();
+    WriteScene("x", R"({"objects": [{"name": "New"}, {"components": [{"type": "NoSuch"}]}]})");
+    const size_t objects = Engine::Get().objectCount();
+    SceneManager::LoadScene("x");
+    Frames(3);
+    EXPECT_TRUE(Logged("unknown component type"));
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Loader");
+    EXPECT_EQ(Engine::Get().objectCount(), objects);
+    EXPECT_EQ(GameObject::Find("New"), nullptr);
+    EXPECT_EQ(ticker->updates, 3);
+}
+
+TEST_F(ContentLoaderTest, ATypeUsedBeforeItWasRegisteredStillGetsItsDescription) {
+    class Late : public Component {
+    public:
+        int value = 0;
+        static void Describe(TypeBuilder<Late>& t) { t.Field("value", &Late::value); }
+    };
+    Late* early = GameObject::Create("early")->AddComponent<Late>();
+    const TypeInfo& info = Registry::Get().Add<Late>("TestLate");
+    EXPECT_EQ(&early->type(), &info);
+    EXPECT_EQ(info.name, "TestLate");
+    EXPECT_NE(info.FindField("value"), nullptr);
+    EXPECT_EQ(Registry::Get().Find("TestLate"), &info);
+    EXPECT_TRUE(info.create);
+}
+}  // namespace

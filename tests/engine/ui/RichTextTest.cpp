@@ -1,0 +1,61 @@
+#include "engine/ui/RichText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+TEST(RichTextTest, StripRemovesOnlyRealTags) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"<color=#ff0000>Eat</color> the <b>bug</b>", "Eat the bug"},
+        {"<size=40><i>big</i></size>", "big"},
+        {"<color=red>x</color><color=\"#00FF0080\">y</color>", "xy"},
+        {"a < b > c", "a < b > c"},  // not a tag
+        {"</b>stray", "</b>stray"},  // nothing open to close
+        {"<color=nope>x</color>", "<color=nope>x</color>"},
+        {"<size=0>x</size>", "<size=0>x</size>"},
+        {"<b>unclosed", "unclosed"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RichText::Strip(c.in), c.out) << c.in;
+}
+
+TEST(RichTextTest, PrefixTypesLettersAndKeepsTagsWhole) {
+    const char* text = "Hi <color=#ff0000>ré</color>d!";
+    EXPECT_EQ(RichText::VisibleLength(text), 7u);
+    struct Case {
+        size_t count;
+        const char* out;
+    };
+    const Case cases[] = {
+        {0, ""},
+        {3, "Hi "},
+        {4, "Hi <color=#ff0000>r</color>"},
+        {5, "Hi <color=#ff0000>ré</color>"},  // é is one letter of two bytes
+        {6, "Hi <color=#ff0000>ré</color>d"},
+        {99, "Hi <color=#ff0000>ré</color>d!"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RichText::Prefix(text, c.count), c.out) << c.count;
+    EXPECT_EQ(RichText::Prefix("<b><i>ab</i></b>", 1), "<b><i>a</i></b>");
+}
+
+TEST(RichTextTest, ParseGivesStyledRuns) {
+    auto runs =
+        RichText::Parse("a<b>b<color=#0000ff>c</color></b><size=20>d</size>", Color::black());
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[0].text, "a");
+    EXPECT_FALSE(runs[0].bold);
+    EXPECT_EQ(runs[1].text, "b");
+    EXPECT_TRUE(runs[1].bold);
+    EXPECT_EQ(runs[1].color, Color::black());
+    EXPECT_EQ(runs[2].text, "c");
+    EXPECT_EQ(runs[2].color, Color::blue());
+    EXPECT_TRUE(runs[2].bold);
+    EXPECT_EQ(runs[3].text, "d");
+    EXPECT_EQ(runs[3].size, 20);
+    EXPECT_FALSE(runs[3].bold);
+}
+}  // namespace
