@@ -7,7 +7,7 @@
 #include "game/ads/AdsTypes.h"
 #include "game/analytics/AnalyticsTypes.h"
 #include "game/economy/EconomyTypes.h"
-#include "game/flow/GameController.h"
+#include "game/flow/FlowTypes.h"
 #include "game/interaction/InteractionTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/utils/UtilsTypes.h"
@@ -18,7 +18,7 @@ void RegisterAllTypes(Registry& registry) {
     RegisterPlatformTypes(registry);
     registry.Add<Spinner>("Spinner");
     registry.Add<DemoLogger>("DemoLogger");
-    registry.Add<GameController>("GameController");
+    RegisterFlowTypes(registry);
     RegisterUtilsTypes(registry);
     RegisterEconomyTypes(registry);
     RegisterInteractionTypes(registry);

@@ -11,9 +11,12 @@
 namespace {
 const char* KindName(AdKind kind) {
     switch (kind) {
-        case AdKind::Interstitial: return "Interstitial ad";
-        case AdKind::Rewarded: return "Rewarded ad";
-        case AdKind::AppOpen: return "App open ad";
+        case AdKind::Interstitial:
+            return "Interstitial ad";
+        case AdKind::Rewarded:
+            return "Rewarded ad";
+        case AdKind::AppOpen:
+            return "App open ad";
     }
     return "Ad";
 }
@@ -30,7 +33,9 @@ void AdOverlay::Show(AdKind kind, float duration, std::function<void(AdViewerOut
     Debug::Log("ad overlay: {} for {:.1f} s", KindName(kind), duration_);
 }
 
-float AdOverlay::remaining() const { return std::max(0.f, duration_ - elapsed_); }
+float AdOverlay::remaining() const {
+    return std::max(0.f, duration_ - elapsed_);
+}
 
 void AdOverlay::Advance(float realSeconds) {
     if (active_ && std::isfinite(realSeconds) && realSeconds > 0.f) elapsed_ += realSeconds;
@@ -61,18 +66,18 @@ bool AdOverlay::PointerDown(Vector2 p) {
     return true;
 }
 
-bool AdOverlay::PointerUp(Vector2 p) {
+bool AdOverlay::PointerUp(Vector2 p, Vector2 display) {
     if (!active_) return false;
     if (!pressed_) return true;
     pressed_ = false;
-    Vector2 display(ImGui::GetIO().DisplaySize.x, ImGui::GetIO().DisplaySize.y);
     Vector2 min, max;
     CloseButton(display, min, max);
     if (p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y) {
         if (remaining() <= 0.f) {
             Finish(AdViewerOutcome::WatchedToEnd);
         } else {
-            Finish(kind_ == AdKind::Rewarded ? AdViewerOutcome::ClosedEarly : AdViewerOutcome::Skipped);
+            Finish(kind_ == AdKind::Rewarded ? AdViewerOutcome::ClosedEarly
+                                             : AdViewerOutcome::Skipped);
         }
     }
     return true;
@@ -83,7 +88,7 @@ void AdOverlay::Draw(ImDrawList* list, ImFont* font, Vector2 d) const {
     const ImU32 shade = IM_COL32(10, 12, 20, 235);
     list->AddRectFilled(ImVec2(0, 0), ImVec2(d.x, d.y), shade);
     // The card: colour by kind, so testers see at a glance which kind showed.
-    ImU32 card = kind_ == AdKind::Rewarded ? IM_COL32(46, 125, 50, 255)
+    ImU32 card = kind_ == AdKind::Rewarded  ? IM_COL32(46, 125, 50, 255)
                  : kind_ == AdKind::AppOpen ? IM_COL32(94, 53, 177, 255)
                                             : IM_COL32(21, 101, 192, 255);
     ImVec2 cmin(d.x * 0.08f, d.y * 0.2f), cmax(d.x * 0.92f, d.y * 0.8f);
@@ -94,16 +99,19 @@ void AdOverlay::Draw(ImDrawList* list, ImFont* font, Vector2 d) const {
         list->AddText(font, size, ImVec2((d.x - sz.x) * 0.5f, y), col, s.c_str());
     };
     centred(big, cmin.y + (cmax.y - cmin.y) * 0.3f, KindName(kind_), IM_COL32_WHITE);
-    centred(small, cmin.y + (cmax.y - cmin.y) * 0.45f, "Simulated advertisement", IM_COL32(230, 230, 230, 255));
+    centred(small, cmin.y + (cmax.y - cmin.y) * 0.45f, "Simulated advertisement",
+            IM_COL32(230, 230, 230, 255));
     float left = remaining();
     std::string count = left > 0.f ? std::to_string(static_cast<int>(std::ceil(left))) + " s"
-                                   : std::string(kind_ == AdKind::Rewarded ? "Reward earned" : "Thanks for watching");
+                                   : std::string(kind_ == AdKind::Rewarded ? "Reward earned"
+                                                                           : "Thanks for watching");
     centred(big, cmin.y + (cmax.y - cmin.y) * 0.6f, count, IM_COL32_WHITE);
     // Progress bar.
     float frac = duration_ > 0.f ? std::clamp(elapsed_ / duration_, 0.f, 1.f) : 1.f;
     ImVec2 bmin(cmin.x + 24.f, cmax.y - 40.f), bmax(cmax.x - 24.f, cmax.y - 28.f);
     list->AddRectFilled(bmin, bmax, IM_COL32(255, 255, 255, 60), 6.f);
-    list->AddRectFilled(bmin, ImVec2(bmin.x + (bmax.x - bmin.x) * frac, bmax.y), IM_COL32_WHITE, 6.f);
+    list->AddRectFilled(bmin, ImVec2(bmin.x + (bmax.x - bmin.x) * frac, bmax.y), IM_COL32_WHITE,
+                        6.f);
 
     Vector2 min, max;
     CloseButton(d, min, max);

@@ -22,7 +22,7 @@ public:
     void Advance(float realSeconds);
     // Pointer in ImGui units (top-left origin); true when the overlay took it.
     bool PointerDown(Vector2 point);
-    bool PointerUp(Vector2 point);
+    bool PointerUp(Vector2 point, Vector2 display);
     // The close button, in ImGui units, for the given display size.
     void CloseButton(Vector2 display, Vector2& min, Vector2& max) const;
     void Draw(ImDrawList* list, ImFont* font, Vector2 display) const;

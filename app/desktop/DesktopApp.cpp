@@ -64,14 +64,17 @@ struct DesktopApp::Impl {
 };
 
 DesktopApp::DesktopApp() : impl_(std::make_unique<Impl>()) {}
-DesktopApp::~DesktopApp() { Close(); }
+DesktopApp::~DesktopApp() {
+    Close();
+}
 
 std::string DesktopApp::NoDisplayMessage(const std::string& reason) {
     return "chitin: no display to open a window on (" + reason +
            ").\n"
            "To play without a window, run the headless game instead:\n"
            "    build/bin/chitin-sim play\n"
-           "(until the autoplay bot lands: build/bin/chitin-sim run --scene InsectScene --seconds 30)\n"
+           "(until the autoplay bot lands: build/bin/chitin-sim run --scene InsectScene --seconds "
+           "30)\n"
            "Screenshots work without an X server too: SDL_VIDEODRIVER=offscreen build/bin/chitin "
            "--screenshot shot.png --frames 60\n";
 }
@@ -83,6 +86,16 @@ bool DesktopApp::Open(int width, int height, bool offscreen, bool vsync, std::st
         return false;
     }
     s.sdlVideo = true;
+    // With no display SDL falls back to its offscreen driver; a window nobody can see is no
+    // way to play, unless that driver was asked for (screenshots, tests, scripted runs).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool invisible = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+    if (!offscreen && invisible && !(asked && std::string(asked) == driver)) {
+        error = "no X11 or Wayland display found";
+        Close();
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -215,7 +228,9 @@ void DesktopApp::UninstallBindings() {
     s.bindings = false;
 }
 
-void DesktopApp::SetInspectorVisible(bool visible) { impl_->inspector.visible = visible; }
+void DesktopApp::SetInspectorVisible(bool visible) {
+    impl_->inspector.visible = visible;
+}
 
 bool DesktopApp::LoadScene(const std::string& spec, std::string& error) {
     std::string name = spec;
@@ -229,15 +244,17 @@ bool DesktopApp::LoadScene(const std::string& spec, std::string& error) {
     if (index >= 0) {
         const std::string* n = BuildList::NameAt(index);
         if (!n) {
-            error = "no scene at build index " + std::to_string(index) + " (content/build.json lists " +
-                    std::to_string(BuildList::Scenes().size()) + ")";
+            error = "no scene at build index " + std::to_string(index) +
+                    " (content/build.json lists " + std::to_string(BuildList::Scenes().size()) +
+                    ")";
             return false;
         }
         name = *n;
     }
     std::vector<std::string> errors;
     if (!SceneManager::LoadSceneNow(name, LoadSceneMode::Single, &errors)) {
-        error = "cannot load scene \"" + name + "\"" + (errors.empty() ? "" : ": " + errors.front());
+        error =
+            "cannot load scene \"" + name + "\"" + (errors.empty() ? "" : ": " + errors.front());
         return false;
     }
     return true;
@@ -257,7 +274,8 @@ Vector2 DesktopApp::ToScreenPixels(int x, int y) const {
     int ww = 1, wh = 1, dw = 1, dh = 1;
     SDL_GetWindowSize(impl_->window, &ww, &wh);
     SDL_GL_GetDrawableSize(impl_->window, &dw, &dh);
-    float sx = static_cast<float>(dw) / std::max(1, ww), sy = static_cast<float>(dh) / std::max(1, wh);
+    float sx = static_cast<float>(dw) / std::max(1, ww),
+          sy = static_cast<float>(dh) / std::max(1, wh);
     return Vector2(static_cast<float>(x) * sx, static_cast<float>(dh) - static_cast<float>(y) * sy);
 }
 
@@ -270,21 +288,36 @@ std::optional<KeyCode> DesktopApp::KeyFromScancode(int sc) {
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sc - SDL_SCANCODE_F1));
     switch (sc) {
         case SDL_SCANCODE_ESCAPE:
-        case SDL_SCANCODE_AC_BACK: return KeyCode::Escape;  // the phone's back key
-        case SDL_SCANCODE_0: return KeyCode::Alpha0;
-        case SDL_SCANCODE_RETURN: return KeyCode::Return;
-        case SDL_SCANCODE_SPACE: return KeyCode::Space;
-        case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
-        case SDL_SCANCODE_TAB: return KeyCode::Tab;
-        case SDL_SCANCODE_UP: return KeyCode::UpArrow;
-        case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
-        case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
-        case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
-        case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
-        case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
-        case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
-        default: return std::nullopt;
+        case SDL_SCANCODE_AC_BACK:
+            return KeyCode::Escape;  // the phone's back key
+        case SDL_SCANCODE_0:
+            return KeyCode::Alpha0;
+        case SDL_SCANCODE_RETURN:
+            return KeyCode::Return;
+        case SDL_SCANCODE_SPACE:
+            return KeyCode::Space;
+        case SDL_SCANCODE_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDL_SCANCODE_TAB:
+            return KeyCode::Tab;
+        case SDL_SCANCODE_UP:
+            return KeyCode::UpArrow;
+        case SDL_SCANCODE_DOWN:
+            return KeyCode::DownArrow;
+        case SDL_SCANCODE_LEFT:
+            return KeyCode::LeftArrow;
+        case SDL_SCANCODE_RIGHT:
+            return KeyCode::RightArrow;
+        case SDL_SCANCODE_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return KeyCode::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return KeyCode::LeftControl;
+        case SDL_SCANCODE_RCTRL:
+            return KeyCode::RightControl;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -293,20 +326,33 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
     ImGui_ImplSDL2_ProcessEvent(&e);
     InputFeed& feed = InputSystem::Instance().feed();
     const ImGuiIO& io = ImGui::GetIO();
-    auto toOverlay = [&](int x, int y) { return Vector2(static_cast<float>(x), static_cast<float>(y)); };
+    auto toOverlay = [&](int x, int y) {
+        return Vector2(static_cast<float>(x), static_cast<float>(y));
+    };
     switch (e.type) {
-        case SDL_QUIT: s.quit = true; break;
+        case SDL_QUIT:
+            s.quit = true;
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    UpdateScreenSize();
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     feed.CancelAll();
                     Application::SetApplicationFocus(false);
                     break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: Application::SetApplicationFocus(true); break;
-                case SDL_WINDOWEVENT_MINIMIZED: Application::SetApplicationPause(true); break;
-                case SDL_WINDOWEVENT_RESTORED: Application::SetApplicationPause(false); break;
-                default: break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    Application::SetApplicationFocus(true);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    Application::SetApplicationPause(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    Application::SetApplicationPause(false);
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN: {
@@ -326,7 +372,8 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
         }
         case SDL_MOUSEBUTTONUP: {
             if (s.pointerToOverlay || s.ads.active()) {
-                s.ads.PointerUp(toOverlay(e.button.x, e.button.y));
+                s.ads.PointerUp(toOverlay(e.button.x, e.button.y),
+                                Vector2(io.DisplaySize.x, io.DisplaySize.y));
                 s.pointerToOverlay = false;
                 break;
             }
@@ -368,7 +415,8 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -378,7 +426,8 @@ bool DesktopApp::Frame(float dt) {
     const float real = Ms(s.lastFrame, start) / 1000.f;
     s.lastFrame = start;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(e);
+    while (SDL_PollEvent(&e))
+        HandleEvent(e);
     s.ads.Advance(s.offscreen ? dt : real);
 
     const Clock::time_point t0 = Clock::now();
@@ -405,7 +454,13 @@ bool DesktopApp::Frame(float dt) {
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     const Clock::time_point t2 = Clock::now();
-    if (!s.offscreen) SDL_GL_SwapWindow(s.window);
+    // Offscreen, waiting for the rasteriser stands in for the present, so frame figures count
+    // the drawing llvmpipe does on the CPU.
+    if (s.offscreen) {
+        glFinish();
+    } else {
+        SDL_GL_SwapWindow(s.window);
+    }
     const Clock::time_point t3 = Clock::now();
 
     timings_.gameMs = Ms(t0, t1);
@@ -429,20 +484,28 @@ struct BenchFigures {
 float Percentile(std::vector<float> v, double p) {
     if (v.empty()) return 0.f;
     std::sort(v.begin(), v.end());
-    size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+    size_t i =
+        std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
     return v[i];
 }
 
 int PrintBench(const BenchFigures& b, float coldStartMs) {
-    long within = std::count_if(b.frame.begin(), b.frame.end(), [](float ms) { return ms <= 33.3f; });
-    double share = b.frame.empty() ? 0.0 : 100.0 * static_cast<double>(within) / static_cast<double>(b.frame.size());
+    long within =
+        std::count_if(b.frame.begin(), b.frame.end(), [](float ms) { return ms <= 33.3f; });
+    double share = b.frame.empty()
+                       ? 0.0
+                       : 100.0 * static_cast<double>(within) / static_cast<double>(b.frame.size());
     float gameP99 = Percentile(b.game, 0.99);
     bool ok = share >= 95.0 && gameP99 <= 2.f && coldStartMs <= 400.f;
-    std::printf("desktop bench: %zu frames at %dx%d\n", b.frame.size(), Screen::width(), Screen::height());
-    std::printf("  frame CPU ms  p50 %.2f  p95 %.2f  p99 %.2f  max %.2f\n", Percentile(b.frame, 0.5),
-                Percentile(b.frame, 0.95), Percentile(b.frame, 0.99), Percentile(b.frame, 1.0));
-    std::printf("  frames within 33.3 ms: %.1f%%   (goal >= 95%%)  %s\n", share, share >= 95.0 ? "ok" : "MISSED");
-    std::printf("  game CPU per frame p99 %.3f ms   (goal <= 2 ms)  %s\n", gameP99, gameP99 <= 2.f ? "ok" : "MISSED");
+    std::printf("desktop bench: %zu frames at %dx%d\n", b.frame.size(), Screen::width(),
+                Screen::height());
+    std::printf("  frame CPU ms  p50 %.2f  p95 %.2f  p99 %.2f  max %.2f\n",
+                Percentile(b.frame, 0.5), Percentile(b.frame, 0.95), Percentile(b.frame, 0.99),
+                Percentile(b.frame, 1.0));
+    std::printf("  frames within 33.3 ms: %.1f%%   (goal >= 95%%)  %s\n", share,
+                share >= 95.0 ? "ok" : "MISSED");
+    std::printf("  game CPU per frame p99 %.3f ms   (goal <= 2 ms)  %s\n", gameP99,
+                gameP99 <= 2.f ? "ok" : "MISSED");
     std::printf("  cold start to first drawn frame %.0f ms   (goal <= 400 ms)  %s\n", coldStartMs,
                 coldStartMs <= 400.f ? "ok" : "MISSED");
     return ok ? 0 : 1;
@@ -465,7 +528,8 @@ int DesktopApp::Main(const DesktopOptions& o, Clock::time_point processStart) {
     if (boot.dataDir.empty() && (!o.replay.empty() || capture)) {
         // Replays, screenshots and benchmarks start from clean settings and never touch the
         // player's own store.
-        std::string tmpl = (std::filesystem::temp_directory_path() / "chitin-desktop-XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "chitin-desktop-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) {
             std::fprintf(stderr, "chitin: cannot make a temporary data folder\n");
             return 2;
@@ -527,8 +591,8 @@ int DesktopApp::Main(const DesktopOptions& o, Clock::time_point processStart) {
                 std::fprintf(stderr, "chitin: %s\n", error.c_str());
                 code = 2;
             } else {
-                std::printf("chitin: wrote %s (%dx%d, %d frames)\n", o.screenshot.c_str(), img.width,
-                            img.height, o.frames);
+                std::printf("chitin: wrote %s (%dx%d, %d frames)\n", o.screenshot.c_str(),
+                            img.width, img.height, o.frames);
             }
         }
         if (o.benchFrames > 0) code = PrintBench(bench, coldStartMs);

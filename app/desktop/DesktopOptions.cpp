@@ -23,15 +23,20 @@ bool DesktopOptions::Parse(int argc, char** argv, DesktopOptions& o, int& exitCo
     CLI::App app{"chitin: the desktop game"};
     uint64_t seed = 0;
     std::string window;
-    app.add_option("--data-dir", o.dataDir, "settings folder (default: CHITIN_DATA_DIR, else $XDG_DATA_HOME/chitin)");
-    app.add_option("--content", o.contentDir, "content folder (default: the repository's content/)");
+    app.add_option("--data-dir", o.dataDir,
+                   "settings folder (default: CHITIN_DATA_DIR, else $XDG_DATA_HOME/chitin)");
+    app.add_option("--content", o.contentDir,
+                   "content folder (default: the repository's content/)");
     auto* seedOpt = app.add_option("--seed", seed, "random seed (default: from the clock)");
-    app.add_option("--scene", o.scene, "scene name or build index to open (default: build index 0)");
+    app.add_option("--scene", o.scene,
+                   "scene name or build index to open (default: build index 0)");
     app.add_option("--window", window, "window size in pixels, WxH (default 720x1280)");
-    app.add_option("--screenshot", o.screenshot, "render --frames fixed-step frames, write this PNG, exit");
+    app.add_option("--screenshot", o.screenshot,
+                   "render --frames fixed-step frames, write this PNG, exit");
     app.add_option("--frames", o.frames, "frames to run before the screenshot (1/60 s each)")
         ->check(CLI::Range(1, 1000000));
-    app.add_option("--replay", o.replay, "play the input steps of a scenario file")->check(CLI::ExistingFile);
+    app.add_option("--replay", o.replay, "play the input steps of a scenario file")
+        ->check(CLI::ExistingFile);
     app.add_option("--bench-frames", o.benchFrames, "run N frames, print frame time figures, exit")
         ->check(CLI::Range(1, 1000000));
     app.add_flag("--inspector", o.inspector, "open the inspector at start (F1 toggles it)");
@@ -44,7 +49,8 @@ bool DesktopOptions::Parse(int argc, char** argv, DesktopOptions& o, int& exitCo
         return false;
     }
     if (!window.empty() && !ParseWindowSize(window, o.windowWidth, o.windowHeight)) {
-        std::fprintf(stderr, "chitin: --window takes WxH, 64..8192 each (got \"%s\")\n", window.c_str());
+        std::fprintf(stderr, "chitin: --window takes WxH, 64..8192 each (got \"%s\")\n",
+                     window.c_str());
         exitCode = 2;
         return false;
     }

@@ -8,9 +8,9 @@ class ImageCompare {
 public:
     struct Result {
         bool sameSize = false;
-        int maxDelta = 0;         // largest channel difference seen
-        long differing = 0;       // pixels beyond the tolerance
-        RgbaImage diff;           // differing pixels in red over a faded copy of the reference
+        int maxDelta = 0;    // largest channel difference seen
+        long differing = 0;  // pixels beyond the tolerance
+        RgbaImage diff;      // differing pixels in red over a faded copy of the reference
     };
     static Result Compare(const RgbaImage& actual, const RgbaImage& expected, int tolerance);
 };

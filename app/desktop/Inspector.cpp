@@ -50,11 +50,13 @@ void EditField(const FieldInfo& f, void* owner, const std::string& id) {
         }
         case FieldKind::Enum: {
             int current = t.getEnum ? t.getEnum(addr) : 0;
-            const char* preview =
-                current >= 0 && current < static_cast<int>(t.enumNames.size()) ? t.enumNames[current].c_str() : "?";
+            const char* preview = current >= 0 && current < static_cast<int>(t.enumNames.size())
+                                      ? t.enumNames[current].c_str()
+                                      : "?";
             if (ImGui::BeginCombo(label, preview)) {
                 for (int i = 0; i < static_cast<int>(t.enumNames.size()); ++i) {
-                    if (ImGui::Selectable(t.enumNames[i].c_str(), i == current) && t.setEnum) t.setEnum(addr, i);
+                    if (ImGui::Selectable(t.enumNames[i].c_str(), i == current) && t.setEnum)
+                        t.setEnum(addr, i);
                 }
                 ImGui::EndCombo();
             }
@@ -78,7 +80,8 @@ void EditField(const FieldInfo& f, void* owner, const std::string& id) {
             std::string text = j.dump();
             std::vector<char> buf(text.begin(), text.end());
             buf.resize(std::max<size_t>(buf.size() + 256, 512), '\0');
-            if (ImGui::InputText(label, buf.data(), buf.size(), ImGuiInputTextFlags_EnterReturnsTrue)) {
+            if (ImGui::InputText(label, buf.data(), buf.size(),
+                                 ImGuiInputTextFlags_EnterReturnsTrue)) {
                 Json v = Json::parse(buf.data(), nullptr, false, true);
                 if (!v.is_discarded()) store(v);
             }
@@ -139,12 +142,14 @@ void Inspector::DrawObject(GameObject& go) {
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
     if (children.empty()) flags |= ImGuiTreeNodeFlags_Leaf;
     if (selected_.get() == &go) flags |= ImGuiTreeNodeFlags_Selected;
-    if (!go.activeInHierarchy()) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.55f, 0.55f, 0.55f, 1.f));
+    if (!go.activeInHierarchy())
+        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.55f, 0.55f, 0.55f, 1.f));
     bool open = ImGui::TreeNodeEx(static_cast<void*>(&go), flags, "%s", go.name.c_str());
     if (!go.activeInHierarchy()) ImGui::PopStyleColor();
     if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) selected_ = Ref<GameObject>(&go);
     if (open) {
-        for (Transform* c : std::vector<Transform*>(children)) DrawObject(*c->gameObject());
+        for (Transform* c : std::vector<Transform*>(children))
+            DrawObject(*c->gameObject());
         ImGui::TreePop();
     }
 }
@@ -153,8 +158,10 @@ void Inspector::DrawHierarchy() {
     ImGui::BeginChild("hierarchy", ImVec2(0, 220), true);
     for (const auto& scene : Engine::Get().scenes()) {
         if (!scene->isLoaded) continue;
-        if (ImGui::TreeNodeEx(scene.get(), ImGuiTreeNodeFlags_DefaultOpen, "%s", scene->name.c_str())) {
-            for (GameObject* root : std::vector<GameObject*>(scene->GetRootGameObjects())) DrawObject(*root);
+        if (ImGui::TreeNodeEx(scene.get(), ImGuiTreeNodeFlags_DefaultOpen, "%s",
+                              scene->name.c_str())) {
+            for (GameObject* root : std::vector<GameObject*>(scene->GetRootGameObjects()))
+                DrawObject(*root);
             ImGui::TreePop();
         }
     }
@@ -179,11 +186,15 @@ void Inspector::DrawSelected() {
     int n = 0;
     for (const auto& c : go->components()) {
         const TypeInfo* info = Registry::Get().Find(typeid(*c));
-        std::string title = (info ? info->name : std::string("(unregistered)")) + "##" + std::to_string(n++);
-        if (!ImGui::CollapsingHeader(title.c_str(), ImGuiTreeNodeFlags_DefaultOpen) || !info) continue;
+        std::string title =
+            (info ? info->name : std::string("(unregistered)")) + "##" + std::to_string(n++);
+        if (!ImGui::CollapsingHeader(title.c_str(), ImGuiTreeNodeFlags_DefaultOpen) || !info)
+            continue;
         bool enabled = c->enabled();
-        if (ImGui::Checkbox(("enabled##" + std::to_string(n)).c_str(), &enabled)) c->SetEnabled(enabled);
-        for (const FieldInfo* f : info->AllFields()) EditField(*f, c.get(), title + f->name);
+        if (ImGui::Checkbox(("enabled##" + std::to_string(n)).c_str(), &enabled))
+            c->SetEnabled(enabled);
+        for (const FieldInfo* f : info->AllFields())
+            EditField(*f, c.get(), title + f->name);
         for (const TypeInfo* ti = info; ti; ti = ti->base) {
             for (const MethodInfo& m : ti->methods) {
                 if (ImGui::SmallButton((m.name + "()##" + title).c_str())) m.call(*c);
@@ -203,12 +214,14 @@ void Inspector::DrawTime() {
     if (filled_ == 0) return;
     auto stats = [&](const std::array<float, kHistory>& a, const char* name) {
         std::vector<float> v;
-        for (int i = 0; i < filled_; ++i) v.push_back(a[(head_ - filled_ + i + kHistory) % kHistory]);
+        for (int i = 0; i < filled_; ++i)
+            v.push_back(a[(head_ - filled_ + i + kHistory) % kHistory]);
         std::vector<float> sorted = v;
         std::sort(sorted.begin(), sorted.end());
         float mean = std::accumulate(v.begin(), v.end(), 0.f) / static_cast<float>(v.size());
         float p99 = sorted[std::min(sorted.size() - 1, static_cast<size_t>(sorted.size() * 0.99))];
-        ImGui::PlotLines(name, v.data(), static_cast<int>(v.size()), 0, nullptr, 0.f, 40.f, ImVec2(0, 60));
+        ImGui::PlotLines(name, v.data(), static_cast<int>(v.size()), 0, nullptr, 0.f, 40.f,
+                         ImVec2(0, 60));
         ImGui::Text("  mean %.2f ms, p99 %.2f ms", mean, p99);
     };
     stats(frameMs_, "frame");
@@ -217,8 +230,11 @@ void Inspector::DrawTime() {
 }
 
 void Inspector::DrawSettings() {
-    ImGui::TextWrapped("Store: %s", PlayerPrefs::StorePath().empty() ? "(memory only)" : PlayerPrefs::StorePath().c_str());
-    if (ImGui::BeginTable("prefs", 4, ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY,
+    ImGui::TextWrapped("Store: %s", PlayerPrefs::StorePath().empty()
+                                        ? "(memory only)"
+                                        : PlayerPrefs::StorePath().c_str());
+    if (ImGui::BeginTable("prefs", 4,
+                          ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY,
                           ImVec2(0, 340))) {
         ImGui::TableSetupColumn("key");
         ImGui::TableSetupColumn("kind", ImGuiTableColumnFlags_WidthFixed, 48);
@@ -240,8 +256,10 @@ void Inspector::DrawSettings() {
                     std::string v = editValue_.data();
                     // A value that does not parse as the key's kind is refused; the old one stays.
                     try {
-                        if (e.kind == PlayerPrefs::Kind::Int) PlayerPrefs::SetInt(e.key, std::stoi(v));
-                        if (e.kind == PlayerPrefs::Kind::Float) PlayerPrefs::SetFloat(e.key, std::stof(v));
+                        if (e.kind == PlayerPrefs::Kind::Int)
+                            PlayerPrefs::SetInt(e.key, std::stoi(v));
+                        if (e.kind == PlayerPrefs::Kind::Float)
+                            PlayerPrefs::SetFloat(e.key, std::stof(v));
                     } catch (const std::exception&) {
                     }
                     if (e.kind == PlayerPrefs::Kind::String) PlayerPrefs::SetString(e.key, v);
@@ -287,7 +305,8 @@ void Inspector::DrawAnalytics() {
         if (tail.size() > 60) tail.pop_front();
     }
     ImGui::BeginChild("log", ImVec2(0, 0), true, ImGuiWindowFlags_HorizontalScrollbar);
-    for (const std::string& l : tail) ImGui::TextUnformatted(l.c_str());
+    for (const std::string& l : tail)
+        ImGui::TextUnformatted(l.c_str());
     ImGui::SetScrollHereY(1.f);
     ImGui::EndChild();
 }

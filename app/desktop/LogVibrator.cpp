@@ -6,4 +6,6 @@ void LogVibrator::Play(const VibrationEffect& effect) {
     Debug::Log("vibrate: {} ({} ms)", effect.ToString(), effect.duration());
 }
 
-void LogVibrator::Stop() { Debug::Log("vibrate: cancel"); }
+void LogVibrator::Stop() {
+    Debug::Log("vibrate: cancel");
+}

@@ -9,10 +9,14 @@
 #include "engine/core/Debug.h"
 
 namespace {
-int PitchKey(float pitch) { return static_cast<int>(std::lround(std::clamp(pitch, 0.05f, 3.f) * 100.f)); }
+int PitchKey(float pitch) {
+    return static_cast<int>(std::lround(std::clamp(pitch, 0.05f, 3.f) * 100.f));
+}
 }  // namespace
 
-MixerAudioSink::~MixerAudioSink() { Close(); }
+MixerAudioSink::~MixerAudioSink() {
+    Close();
+}
 
 bool MixerAudioSink::Open(std::string& error) {
     if (open_) return true;
@@ -34,7 +38,8 @@ bool MixerAudioSink::Open(std::string& error) {
 void MixerAudioSink::Close() {
     if (!open_) return;
     Mix_HaltChannel(-1);
-    for (auto& [key, c] : chunks_) Mix_FreeChunk(c.chunk);
+    for (auto& [key, c] : chunks_)
+        Mix_FreeChunk(c.chunk);
     chunks_.clear();
     holds_.clear();
     voices_.clear();
@@ -90,7 +95,8 @@ Mix_Chunk* MixerAudioSink::ChunkFor(const AudioClipHandle& clip, float pitch) {
 }
 
 void MixerAudioSink::Apply(const AudioVoice& voice, const Playing& p) {
-    Mix_Volume(p.channel, static_cast<int>(std::lround(std::clamp(voice.volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+    Mix_Volume(p.channel,
+               static_cast<int>(std::lround(std::clamp(voice.volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
     if (voice.paused) {
         Mix_Pause(p.channel);
     } else if (Mix_Paused(p.channel)) {
@@ -135,7 +141,8 @@ void MixerAudioSink::EndFrame(std::span<const AudioVoice>) {
 void MixerAudioSink::DropUnused() {
     for (auto it = chunks_.begin(); it != chunks_.end();) {
         bool inUse = false;
-        for (const auto& [id, p] : voices_) inUse = inUse || p.chunk == it->second.chunk;
+        for (const auto& [id, p] : voices_)
+            inUse = inUse || p.chunk == it->second.chunk;
         for (int ch = 0; ch < kChannels && !inUse; ++ch)
             inUse = Mix_Playing(ch) && Mix_GetChunk(ch) == it->second.chunk;
         if (!inUse && frame_ - it->second.lastUse > 600) {

@@ -63,7 +63,8 @@ void Disc(MeshData& m, float y, float radius, bool up) {
 
 MeshData Cube() {
     MeshData m;
-    const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    const glm::vec3 normals[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                  {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
     for (const glm::vec3& n : normals) {
         glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
         glm::vec3 v = glm::cross(n, u);
@@ -131,13 +132,20 @@ MeshData Plane(float size, glm::vec3 n, glm::vec3 u, glm::vec3 v) {
 
 MeshData PrimitiveMeshes::Build(PrimitiveMesh mesh) {
     switch (mesh) {
-        case PrimitiveMesh::Cube: return Cube();
-        case PrimitiveMesh::Sphere: return Sphere(0.5f);
-        case PrimitiveMesh::Capsule: return Capsule();
-        case PrimitiveMesh::Cylinder: return Cylinder();
-        case PrimitiveMesh::Cone: return Cone();
-        case PrimitiveMesh::Plane: return Plane(10.f, {0, 1, 0}, {0, 0, 1}, {1, 0, 0});
-        case PrimitiveMesh::Quad: return Plane(1.f, {0, 0, -1}, {0, 1, 0}, {1, 0, 0});
+        case PrimitiveMesh::Cube:
+            return Cube();
+        case PrimitiveMesh::Sphere:
+            return Sphere(0.5f);
+        case PrimitiveMesh::Capsule:
+            return Capsule();
+        case PrimitiveMesh::Cylinder:
+            return Cylinder();
+        case PrimitiveMesh::Cone:
+            return Cone();
+        case PrimitiveMesh::Plane:
+            return Plane(10.f, {0, 1, 0}, {0, 0, 1}, {1, 0, 0});
+        case PrimitiveMesh::Quad:
+            return Plane(1.f, {0, 0, -1}, {0, 1, 0}, {1, 0, 0});
     }
     return Cube();
 }

@@ -45,7 +45,8 @@ glm::mat4 ProceduralMotion::Pose(Kind kind, float t) {
             // A dip forward and a squash, twice a cycle: chewing.
             float chew = 0.5f - 0.5f * std::cos(phase * 2.f * kTau);
             m = glm::rotate(m, 0.18f * chew, glm::vec3(1.f, 0.f, 0.f));
-            m = glm::scale(m, glm::vec3(1.f + 0.06f * chew, 1.f - 0.12f * chew, 1.f + 0.06f * chew));
+            m = glm::scale(m,
+                           glm::vec3(1.f + 0.06f * chew, 1.f - 0.12f * chew, 1.f + 0.06f * chew));
             break;
         }
         case Kind::Idle: {
@@ -59,10 +60,12 @@ glm::mat4 ProceduralMotion::Pose(Kind kind, float t) {
             float shake = std::sin(t * 6.f * kTau) * decay;
             m = glm::translate(m, glm::vec3(0.f, 0.f, -0.12f * decay));
             m = glm::rotate(m, 0.15f * shake, glm::vec3(0.f, 1.f, 0.f));
-            m = glm::scale(m, glm::vec3(1.f + 0.1f * decay, 1.f - 0.1f * decay, 1.f + 0.1f * decay));
+            m = glm::scale(m,
+                           glm::vec3(1.f + 0.1f * decay, 1.f - 0.1f * decay, 1.f + 0.1f * decay));
             break;
         }
-        case Kind::None: break;
+        case Kind::None:
+            break;
     }
     return m;
 }

@@ -76,7 +76,8 @@ bool ReplayScript::ApplyPrefs(std::string& error) const {
     for (auto it = prefs_.begin(); it != prefs_.end(); ++it) {
         const nlohmann::json& v = it.value();
         if (!v.is_object() || v.size() != 1) {
-            error = "/prefs/" + it.key() + ": expected {\"int\": 1}, {\"float\": 1.5} or {\"string\": \"x\"}";
+            error = "/prefs/" + it.key() +
+                    ": expected {\"int\": 1}, {\"float\": 1.5} or {\"string\": \"x\"}";
             return false;
         }
         const std::string kind = v.begin().key();

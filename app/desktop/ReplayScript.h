@@ -31,7 +31,7 @@ public:
 
 private:
     std::vector<nlohmann::json> steps_;
-    nlohmann::json prefs_;
+    nlohmann::json prefs_ = nlohmann::json::object();
     std::optional<uint64_t> seed_;
     std::string scene_;
     size_t next_ = 0;

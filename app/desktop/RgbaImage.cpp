@@ -25,7 +25,8 @@ RgbaImage RgbaImage::CaptureFramebuffer(int width, int height) {
         std::memcpy(b, tmp.data(), row);
     }
     // The window is opaque whatever alpha the last draw left behind.
-    for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
+    for (size_t i = 3; i < img.pixels.size(); i += 4)
+        img.pixels[i] = 255;
     return img;
 }
 
@@ -33,7 +34,8 @@ bool RgbaImage::ReadPng(const std::filesystem::path& path, RgbaImage& out, std::
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) {
-        error = "cannot read " + path.string() + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+        error = "cannot read " + path.string() + ": " +
+                (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
         return false;
     }
     out.width = w;

@@ -157,7 +157,9 @@ unsigned Link(const std::string& vs, const std::string& fs, std::string& error) 
     return p;
 }
 
-int U(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
+int U(unsigned program, const char* name) {
+    return glGetUniformLocation(program, name);
+}
 
 void SetFogUniforms(unsigned program) {
     glUniform1i(U(program, "uFog"), RenderSettings::fog ? 1 : 0);
@@ -174,7 +176,9 @@ void MeshAttributes() {
                           reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
 }
 
-glm::vec3 V3(const Vector3& v) { return {v.x, v.y, v.z}; }
+glm::vec3 V3(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
 
 // The model matrix of a renderer, with the procedural motion of the nearest animator above it.
 glm::mat4 ModelMatrix(GameObject& go) {
@@ -185,8 +189,8 @@ glm::mat4 ModelMatrix(GameObject& go) {
         auto kind = ProceduralMotion::Classify(a->currentMotion());
         if (kind == ProceduralMotion::Kind::None) break;
         const glm::mat4& root = t->localToWorldMatrix();
-        model = root * ProceduralMotion::Pose(kind, a->normalizedTime()) * glm::inverse(root) *
-                model;
+        model =
+            root * ProceduralMotion::Pose(kind, a->normalizedTime()) * glm::inverse(root) * model;
         break;
     }
     return model;
@@ -358,12 +362,14 @@ void SceneRenderer::DrawMeshes(const DrawView& v) {
         ++stats_.drawCalls;
         ++stats_.meshes;
     };
-    for (const Item& item : opaque) draw(item);
+    for (const Item& item : opaque)
+        draw(item);
     if (!transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const Item& item : transparent) draw(item);
+        for (const Item& item : transparent)
+            draw(item);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -438,7 +444,8 @@ void SceneRenderer::DrawLinesAndParticles(const DrawView& v) {
                     return line->useWorldSpace ? p : glm::vec3(m * glm::vec4(p, 1.f));
                 };
                 for (int i = 0; i + 1 < n; ++i) {
-                    float t0 = static_cast<float>(i) / (n - 1), t1 = static_cast<float>(i + 1) / (n - 1);
+                    float t0 = static_cast<float>(i) / (n - 1),
+                          t1 = static_cast<float>(i + 1) / (n - 1);
                     glm::vec3 a = world(i), b = world(i + 1);
                     glm::vec3 dir = b - a;
                     glm::vec3 across = glm::cross(dir, v.eye - a);
@@ -448,7 +455,8 @@ void SceneRenderer::DrawLinesAndParticles(const DrawView& v) {
                     float w1 = (line->startWidth + (line->endWidth - line->startWidth) * t1) * 0.5f;
                     Color c0 = Color::Lerp(line->startColor, line->endColor, t0);
                     Color c1 = Color::Lerp(line->startColor, line->endColor, t1);
-                    quad(a - across * w0, a + across * w0, b + across * w1, b - across * w1, c0, c1);
+                    quad(a - across * w0, a + across * w0, b + across * w1, b - across * w1, c0,
+                         c1);
                 }
             } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp.get()); ps && ps->enabled()) {
                 for (const ParticleSystem::Particle& p : ps->particles()) {
@@ -465,7 +473,8 @@ void SceneRenderer::DrawLinesAndParticles(const DrawView& v) {
     DrawColorTriangles(colored_, v);
 }
 
-void SceneRenderer::DrawColorTriangles(const std::vector<ColorVertex>& vertices, const DrawView& v) {
+void SceneRenderer::DrawColorTriangles(const std::vector<ColorVertex>& vertices,
+                                       const DrawView& v) {
     if (vertices.empty()) return;
     glUseProgram(colorProgram_);
     glUniformMatrix4fv(U(colorProgram_, "uView"), 1, GL_FALSE, glm::value_ptr(v.view));

@@ -32,7 +32,9 @@ ImU32 ToU32(const Color& c, float alpha) {
     return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha));
 }
 
-bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+bool Contains(const std::string& s, const char* part) {
+    return s.find(part) != std::string::npos;
+}
 
 ImFont* FontFor(const UiFonts& f, bool bold, bool italic) {
     ImFont* pick = bold && italic ? f.boldItalic : bold ? f.bold : italic ? f.italic : f.regular;
@@ -81,7 +83,8 @@ std::vector<Line> Layout(const Text& text, const Color& base, const UiFonts& fon
     } else {
         runs.push_back({text.text, base, false, false, 0});
     }
-    const bool baseBold = text.fontStyle == FontStyle::Bold || text.fontStyle == FontStyle::BoldAndItalic;
+    const bool baseBold =
+        text.fontStyle == FontStyle::Bold || text.fontStyle == FontStyle::BoldAndItalic;
     const bool baseItalic =
         text.fontStyle == FontStyle::Italic || text.fontStyle == FontStyle::BoldAndItalic;
     const int baseSize = std::clamp(text.fontSize, 1, 500);
@@ -90,7 +93,8 @@ std::vector<Line> Layout(const Text& text, const Color& base, const UiFonts& fon
     auto newLine = [&] { lines.emplace_back(); };
     for (const RichText::Run& run : runs) {
         ImFont* font = FontFor(fonts, baseBold || run.bold, baseItalic || run.italic);
-        float size = static_cast<float>(run.size > 0 ? std::clamp(run.size, 1, 500) : baseSize) * unitSize;
+        float size =
+            static_cast<float>(run.size > 0 ? std::clamp(run.size, 1, 500) : baseSize) * unitSize;
         ImU32 color = ToU32(run.color, alpha);
         float lineHeight = size * text.lineSpacing * 1.17f;
         size_t i = 0;
@@ -105,14 +109,16 @@ std::vector<Line> Layout(const Text& text, const Color& base, const UiFonts& fon
             // A token: a run of spaces or a word.
             size_t j = i;
             bool space = s[i] == ' ';
-            while (j < s.size() && s[j] != '\n' && (s[j] == ' ') == space) ++j;
+            while (j < s.size() && s[j] != '\n' && (s[j] == ' ') == space)
+                ++j;
             std::string token = s.substr(i, j - i);
             i = j;
             float w = font->CalcTextSizeA(size, FLT_MAX, 0.f, token.c_str()).x;
             Line* line = &lines.back();
             if (!space && line->width + w > maxWidth + 0.5f && !line->pieces.empty()) {
                 // Trailing spaces do not count toward a wrapped line's width.
-                while (!line->pieces.empty() && line->pieces.back().text.find_first_not_of(' ') == std::string::npos) {
+                while (!line->pieces.empty() &&
+                       line->pieces.back().text.find_first_not_of(' ') == std::string::npos) {
                     line->width -= line->pieces.back().width;
                     line->pieces.pop_back();
                 }
@@ -134,12 +140,15 @@ void DrawText(ImDrawList* list, const Text& text, const Color& base, const UiFon
     const float width = max.x - min.x;
     std::vector<Line> lines = Layout(text, base, fonts, unitSize, std::max(width, 1.f), alpha);
     float total = 0.f;
-    for (const Line& l : lines) total += l.height;
+    for (const Line& l : lines)
+        total += l.height;
     int a = static_cast<int>(text.alignment);
     int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
     float y = row == 0 ? min.y : row == 1 ? (min.y + max.y - total) * 0.5f : max.y - total;
     for (const Line& l : lines) {
-        float x = column == 0 ? min.x : column == 1 ? (min.x + max.x - l.width) * 0.5f : max.x - l.width;
+        float x = column == 0   ? min.x
+                  : column == 1 ? (min.x + max.x - l.width) * 0.5f
+                                : max.x - l.width;
         for (const Piece& p : l.pieces) {
             // Pieces share the line's baseline: smaller ones sit lower in a tall line.
             float drop = (l.height - p.size * text.lineSpacing * 1.17f);
@@ -255,7 +264,8 @@ void UiRenderer::Draw(ImDrawList* list, Vector2 framebufferScale) {
         }
         ImVec2 c[4];
         bool visible = true;
-        for (int i = 0; i < 4; ++i) visible = map.Map(item.corners[i], c[i]) && visible;
+        for (int i = 0; i < 4; ++i)
+            visible = map.Map(item.corners[i], c[i]) && visible;
         if (visible) {
             if (auto* image = dynamic_cast<Image*>(g)) {
                 Color col(image->color.r * tint, image->color.g * tint, image->color.b * tint,
@@ -286,8 +296,9 @@ void UiRenderer::Draw(ImDrawList* list, Vector2 framebufferScale) {
                 // ImGui units per unit of the text's own space: its scale on screen.
                 RectTransform* rt = text->rectTransform();
                 float localHeight = rt ? rt->rect().height : 0.f;
-                float unit = localHeight > 0.f ? (max.y - min.y) / localHeight
-                                               : text->transform()->lossyScale().y / framebufferScale.y;
+                float unit = localHeight > 0.f
+                                 ? (max.y - min.y) / localHeight
+                                 : text->transform()->lossyScale().y / framebufferScale.y;
                 Color base(text->color.r * tint, text->color.g * tint, text->color.b * tint,
                            text->color.a);
                 DrawText(list, *text, base, fonts_, min, max, unit, alpha);

@@ -40,7 +40,8 @@ void BonusChoser::Start() {
     if (CoinsManager* coins = CoinsManager::Instance.get()) coins->AddCoinOnGamePlay();
     // The wheel wakes with the complete panel, so this is the level's final count.
     CharacterController3::CharacterController* c = nullptr;
-    if (ReferenceManager* refs = ReferenceManager::instance.get()) c = refs->characterController.get();
+    if (ReferenceManager* refs = ReferenceManager::instance.get())
+        c = refs->characterController.get();
     if (!c) c = FindObjectOfType<CharacterController3::CharacterController>(true);
     if (c) CollectedCoin = c->totallCollection;
 }

@@ -45,7 +45,8 @@ public:
     void OnTriggerEnter2D(GameObject* segment);
     void OnTriggerExit2D(GameObject* segment);
 
-    // A segment's multiplier text: a plain non-negative decimal integer, surrounding spaces allowed.
+    // A segment's multiplier text: a plain non-negative decimal integer, surrounding spaces
+    // allowed.
     static bool ParseMultiplier(const std::string& text, int& out);
 
     void Awake() override;

@@ -123,10 +123,10 @@ void LevelManager::SwitchToRewardedPath() {
     if (!splineFollower || !level || !level->rewardedPath) return;
     CharacterController3::CharacterController* controller = nullptr;
     if (ReferenceManager::instance) controller = ReferenceManager::instance->characterController;
-    if (!controller) {
-        controller =
-            splineFollower->GetComponentInParent<CharacterController3::CharacterController>();
-    }
+    // Without a registry, the insect that rides this follower (it sits on or below it).
+    using CharacterController3::CharacterController;
+    if (!controller) controller = splineFollower->GetComponentInChildren<CharacterController>(true);
+    if (!controller) controller = splineFollower->GetComponentInParent<CharacterController>(true);
     if (controller) controller->StartOnRewardedPathClampBehaviours();
     splineFollower->SetPath(level->rewardedPath.get(), false);
 }

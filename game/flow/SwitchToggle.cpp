@@ -28,6 +28,10 @@ void SwitchToggle::Start() {
         togleStructs[1].toggle->SetIsOnWithoutNotify(sfx);
         togleStructs[1].toggle->onValueChanged.Bind(this, &ToggleController::SwitchSFX);
     }
+    // The effects setting reaches the source before the first click: after a fresh start the
+    // source is on whatever the player chose, and the click that follows the vibration switch
+    // would otherwise be heard with effects off.
+    if (SoundManager::Instance) SoundManager::Instance->EnableAudio(sfx);
     SwitchVibbration(vibrate);
     ButtonClick();
     SwitchSFX(sfx);

@@ -11,7 +11,8 @@ public:
     static constexpr int64_t kPeekMs = 100;
     static inline const std::vector<int64_t> kNopePattern{0, 50, 50, 50};
 
-    // Binds to the device's vibrator service. Pulses before it bind on first use.
+    // Binds to the device's vibrator service. The pulses look the service up each time, so one
+    // played before Init (or after the front end swapped the service) still reaches the device.
     static void Init();
     static bool initialized() { return initialized_; }
 

@@ -6,6 +6,7 @@
 
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/scene/BuildList.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/Registry.h"
@@ -26,6 +27,9 @@ struct ItemPrefabTest : PlayerTest {
         // Registering twice is harmless, so this holds once the shared lists grow.
         RegisterAllTypes(Registry::Get());
         RegisterPhysicsTypes(Registry::Get());
+        // Suites that swap the content folder may leave its build list (layer names) behind.
+        BuildList::Reload();
+        Resources::ClearCache();
     }
     void SetUp() override {
         PlayerTest::SetUp();

@@ -116,6 +116,7 @@ TEST_F(LevelItemsTest, LabelsShowTwoDigitsAndColourByEdibility) {
 TEST_F(LevelItemsTest, AtMostThreeGrowthPulsesPerStageWhileEveryItemStillFills) {
     CompletionRig r = Start(2);
     r.c().gameObject()->tag = "Player";
+    r.bar->SetFillAmount(0.f);
     int pulses = 0;
     auto eat = [&] {
         Item(2)->OnTriggerEnter(*player);
@@ -170,7 +171,7 @@ TEST_F(LevelItemsTest, EndPointRowPaysOneCoinPerItemAndCompletesOnTheFirstBigger
 
 TEST_F(LevelItemsTest, HurdleTakesOneQuarterForTwoBodySegments) {
     CompletionRig r = Start(2);
-    r.bar->SetFillAmount(0.5f);
+    r.bar->SetFillAmount(0.75f);
     auto* hurdle = GameObject::Create("Hurdle")->AddComponent<InteractSyetem::Hurdle>();
     auto* spikes = GameObject::Create("Spikes")->AddComponent<InteractSyetem::SpikeHurdle>();
     auto* spikeZone = spikes->gameObject()->AddComponent<BoxCollider>();
@@ -179,13 +180,13 @@ TEST_F(LevelItemsTest, HurdleTakesOneQuarterForTwoBodySegments) {
     hurdle->OnTriggerEnter(*head);
     hurdle->OnTriggerEnter(*tail);
     Settle();
-    EXPECT_NEAR(r.bar->fillAmount(), 0.25f, 1e-4f);
+    EXPECT_NEAR(r.bar->fillAmount(), 0.5f, 1e-4f);
     EXPECT_EQ(hurdle->characterController.get(), &r.c())
         << "the controller is found above a segment";
     spikes->OnTriggerEnter(*head);
     spikes->OnTriggerEnter(*tail);
     Settle();
-    EXPECT_NEAR(r.bar->fillAmount(), 0.f, 1e-4f) << "spikes too take one quarter";
+    EXPECT_NEAR(r.bar->fillAmount(), 0.25f, 1e-4f) << "spikes too take one quarter";
     EXPECT_FALSE(spikeZone->enabled());
 }
 

@@ -1,0 +1,207 @@
+// Renders scenes offscreen (SDL's offscreen driver: EGL on Mesa's llvmpipe, no X server) and
+// compares them with the reference pictures in tests/golden. UPDATE_GOLDEN=1 rewrites them;
+// a failing case leaves the render and a diff picture in golden-out/ of the working folder.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/desktop/DesktopApp.h"
+#include "app/desktop/ImageCompare.h"
+#include "app/desktop/tests/DesktopTestEnv.h"
+#include "engine/camera/Camera.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/scene/BuildList.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/spline/SplinePath.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+constexpr int kWidth = 360;
+constexpr int kHeight = 640;
+// Channel difference a software rasteriser may show between builds and machines, and the
+// share of pixels (edges) allowed past it.
+constexpr int kTolerance = 6;
+constexpr double kOutlierShare = 0.002;
+
+class GoldenImageTest : public DesktopTest {
+protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        std::string error;
+        opened_ = app_.Open(kWidth, kHeight, /*offscreen=*/true, /*vsync=*/false, error);
+        if (!opened_) GTEST_SKIP() << DesktopApp::NoDisplayMessage(error);
+    }
+    void TearDown() override {
+        app_.Close();
+        RenderSettings::Reset();
+        DesktopTest::TearDown();
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            app_.Frame(DesktopApp::kFixedFrame);
+    }
+
+    void ExpectMatchesGolden(const std::string& name) {
+        RgbaImage actual = app_.Capture();
+        ASSERT_EQ(actual.width, kWidth);
+        const std::filesystem::path golden =
+            std::filesystem::path(CHITIN_GOLDEN_DIR) / (name + ".png");
+        std::string error;
+        const char* update = std::getenv("UPDATE_GOLDEN");
+        if (update && std::string(update) == "1") {
+            ASSERT_TRUE(actual.WritePng(golden, error)) << error;
+            return;
+        }
+        RgbaImage expected;
+        ASSERT_TRUE(RgbaImage::ReadPng(golden, expected, error))
+            << error << "\n(make it with UPDATE_GOLDEN=1)";
+        ImageCompare::Result r = ImageCompare::Compare(actual, expected, kTolerance);
+        const long allowed = static_cast<long>(kOutlierShare * kWidth * kHeight);
+        if (r.sameSize && r.differing <= allowed) return;
+        const std::filesystem::path out = std::filesystem::current_path() / "golden-out";
+        actual.WritePng(out / (name + ".actual.png"), error);
+        if (r.sameSize) r.diff.WritePng(out / (name + ".diff.png"), error);
+        ADD_FAILURE() << name << ": " << (r.sameSize ? "" : "size differs; ") << r.differing
+                      << " pixels differ by more than " << kTolerance << " (max " << r.maxDelta
+                      << "); render and diff in " << out;
+    }
+
+    DesktopApp app_;
+    bool opened_ = false;
+};
+
+GameObject* Mesh(const char* name, PrimitiveMesh mesh, Vector3 at, Vector3 scale, Color color,
+                 Shading shading = Shading::Flat) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetPosition(at);
+    go->transform()->SetLocalScale(scale);
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->mesh = mesh;
+    r->material.color = color;
+    r->material.shading = shading;
+    return go;
+}
+
+GameObject* UiElement(GameObject* parent, const char* name, Vector2 anchor, Vector2 at,
+                      Vector2 size) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetParent(parent->transform(), false);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->anchorMin = anchor;
+    rt->anchorMax = anchor;
+    rt->sizeDelta = size;
+    rt->SetAnchoredPosition(at);
+    return go;
+}
+
+// Every kind of thing the renderer draws, in one small view.
+void BuildShowcase() {
+    RenderSettings::fogColor = Color(0.8f, 0.86f, 0.95f);
+    RenderSettings::fogStart = 10.f;
+    RenderSettings::fogEnd = 60.f;
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform()->SetPosition(Vector3(0.f, 5.f, -9.f));
+    cam->transform()->SetRotation(Quaternion::Euler(25.f, 0.f, 0.f));
+    cam->AddComponent<Camera>();
+
+    Mesh("Ground", PrimitiveMesh::Plane, {0, 0, 10}, {3, 1, 3}, Color(0.35f, 0.6f, 0.3f));
+    Mesh("Cube", PrimitiveMesh::Cube, {-2.5f, 0.5f, 0}, {1, 1, 1}, Color(0.9f, 0.3f, 0.25f));
+    Mesh("Sphere", PrimitiveMesh::Sphere, {-0.8f, 0.5f, 0}, {1, 1, 1}, Color(0.95f, 0.8f, 0.2f),
+         Shading::Smooth);
+    Mesh("Capsule", PrimitiveMesh::Capsule, {0.8f, 1.f, 0}, {1, 1, 1}, Color(0.3f, 0.5f, 0.95f),
+         Shading::Smooth);
+    Mesh("Cylinder", PrimitiveMesh::Cylinder, {2.5f, 0.5f, 0}, {1, 0.5f, 1},
+         Color(0.7f, 0.4f, 0.9f));
+    Mesh("Cone", PrimitiveMesh::Cone, {0, 0.5f, 3}, {1.2f, 1, 1.2f}, Color(1.f, 0.55f, 0.1f));
+    Mesh("Far", PrimitiveMesh::Cube, {4, 1, 40}, {3, 3, 3}, Color(0.2f, 0.2f, 0.2f));  // fogged
+    GameObject* glow = Mesh("Glow", PrimitiveMesh::Sphere, {0, 2.5f, 1}, {1.5f, 1.5f, 1.5f},
+                            Color(1.f, 1.f, 1.f, 0.35f), Shading::Unlit);
+    glow->GetComponent<MeshRenderer>()->transparent = true;
+
+    GameObject* track = GameObject::Create("Track");
+    track->AddComponent<SplinePath>()->SetPoints(
+        {{-1, 0.02f, -4}, {1, 0.02f, 4}, {-2, 0.02f, 12}, {2, 0.02f, 24}});
+
+    GameObject* rope = GameObject::Create("Rope");
+    auto* line = rope->AddComponent<LineRenderer>();
+    line->positions = {{-3, 2, 1}, {-1, 3, 1}, {1, 2.2f, 1}, {3, 3.2f, 1}};
+    line->startWidth = 0.15f;
+    line->endWidth = 0.05f;
+    line->startColor = Color(0.4f, 0.25f, 0.1f);
+    line->endColor = Color(0.9f, 0.8f, 0.6f);
+
+    GameObject* sparks = GameObject::Create("Sparks");
+    sparks->transform()->SetPosition(Vector3(2.5f, 1.5f, 0.f));
+    auto* ps = sparks->AddComponent<ParticleSystem>();
+    ps->burstCount = 30;
+    ps->startColor = Color(1.f, 0.9f, 0.2f);
+    ps->endColor = Color(1.f, 0.2f, 0.1f, 0.f);
+    ps->Play();
+
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* panel = UiElement(canvas, "Panel", {0.5f, 1.f}, {0, -110}, {660, 160});
+    panel->AddComponent<Image>()->color = Color(0.f, 0.f, 0.f, 0.5f);
+    GameObject* label = UiElement(panel, "Label", {0.5f, 0.5f}, {0, 0}, {620, 140});
+    auto* text = label->AddComponent<Text>();
+    text->text = "Level <color=#FFD23F><b>7</b></color> of the <size=30>long</size> track";
+    text->fontSize = 44;
+    text->alignment = TextAnchor::MiddleCenter;
+    GameObject* timer = UiElement(canvas, "Timer", {0.f, 0.f}, {110, 110}, {140, 140});
+    auto* fill = timer->AddComponent<Image>();
+    fill->type = ImageType::Filled;
+    fill->SetFillAmount(0.7f);
+    fill->color = Color(0.2f, 0.8f, 0.4f);
+    GameObject* off = UiElement(canvas, "Disabled", {1.f, 0.f}, {-190, 110}, {300, 110});
+    off->AddComponent<Image>()->color = Color(0.85f, 0.3f, 0.3f);
+    off->AddComponent<Button>()->interactable = false;
+    GameObject* faded = UiElement(canvas, "Faded", {0.5f, 0.5f}, {0, -250}, {300, 60});
+    faded->AddComponent<Image>()->color = Color::white();
+    faded->AddComponent<CanvasGroup>()->SetAlpha(0.3f);
+}
+}  // namespace
+
+TEST_F(GoldenImageTest, ShowcaseOfEveryDrawnKind) {
+    BuildShowcase();
+    Frames(12);
+    ExpectMatchesGolden("showcase");
+}
+
+TEST_F(GoldenImageTest, DemoScene) {
+    std::string error;
+    ASSERT_TRUE(app_.LoadScene("Demo", error)) << error;
+    Frames(30);
+    ExpectMatchesGolden("demo");
+}
+
+// The track game: the home screen, and play a few seconds after the tap that starts it.
+TEST_F(GoldenImageTest, InsectSceneHomeAndGameplay) {
+    if (BuildList::IndexOf("InsectScene") < 0)
+        GTEST_SKIP() << "InsectScene is not in the build list yet";
+    std::string error;
+    ASSERT_TRUE(app_.LoadScene("InsectScene", error)) << error;
+    Frames(90);
+    ExpectMatchesGolden("insect_home");
+    InputFeed& feed = InputSystem::Instance().feed();
+    Vector2 centre(kWidth * 0.5f, kHeight * 0.45f);
+    feed.PointerDown(centre);
+    Frames(2);
+    feed.PointerUp(centre);
+    Frames(180);
+    ExpectMatchesGolden("insect_play");
+}
