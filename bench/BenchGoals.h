@@ -10,7 +10,7 @@ struct BenchGoal {
     // "ns", "us", "ms" (real time per iteration), "ns_per_item" (from SetItemsProcessed) or a
     // counter name such as "items_per_second".
     std::string metric;
-    std::string op;         // "<=" or ">="
+    std::string op;  // "<=" or ">="
     double limit = 0.0;
     std::string compareTo;  // optional: the goal is on the ratio benchmark / compareTo
     std::string what;       // one line for the table

@@ -14,10 +14,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include <spdlog/fmt/fmt.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
-#include <spdlog/fmt/fmt.h>
 
 // The engine's own core headers: stable, and included by nearly every component.
 #include "engine/core/Debug.h"

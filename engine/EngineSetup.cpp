@@ -44,6 +44,6 @@ void InstallEngineSystems() {
     e.AddSystem(&TweenSystem::Instance());
     e.AddSystem(&NavSystem::Instance());
     e.AddSystem(&AudioSystem::Instance());
-    e.AddSystem(&CameraSystem::Instance());  // after everything that moves things
+    e.AddSystem(&CameraSystem::Instance());       // after everything that moves things
     e.AddSystem(&ApplicationSystem::Instance());  // quit handlers run at the frame's end
 }

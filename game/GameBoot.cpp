@@ -37,9 +37,10 @@ bool GameBoot::Boot(const BootOptions& options, std::string& error) {
         auto dir = options.dataDir.empty() ? PlayerPrefs::DefaultDataDir() : options.dataDir;
         PlayerPrefs::Open(dir);
     }
-    gSeed = options.seed ? *options.seed
-                         : static_cast<uint64_t>(
-                               std::chrono::steady_clock::now().time_since_epoch().count());
+    gSeed =
+        options.seed
+            ? *options.seed
+            : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(gSeed);
     AdsIds::Load();  // a malformed identifier is reported now, not at the first ad
     InstallServices();
@@ -59,4 +60,6 @@ void GameBoot::Shutdown() {
     PlayerPrefs::Close();
 }
 
-uint64_t GameBoot::seed() { return gSeed; }
+uint64_t GameBoot::seed() {
+    return gSeed;
+}

@@ -8,5 +8,5 @@ bash scripts/build.sh default
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x build/bin/chitin ]; then
   exec build/bin/chitin "$@"
 fi
-echo "No display here: running the game headless."
-exec build/bin/chitin-sim run --scene Demo --seconds 10 "$@"
+echo "No display here: running the game scene headless."
+exec build/bin/chitin-sim run --scene InsectScene --seconds 30 "$@"

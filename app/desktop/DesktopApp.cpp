@@ -90,7 +90,8 @@ bool DesktopApp::Open(int width, int height, bool offscreen, bool vsync, std::st
     // way to play, unless that driver was asked for (screenshots, tests, scripted runs).
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
-    const bool invisible = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+    const bool invisible =
+        driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
     if (!offscreen && invisible && !(asked && std::string(asked) == driver)) {
         error = "no X11 or Wayland display found";
         Close();

@@ -13,20 +13,7 @@
 
 namespace {
 GameObject* FindObject(const std::string& path) {
-    if (path.size() < 2 || path[0] != '/') return nullptr;
-    std::string rest = path.substr(1);
-    size_t slash = rest.find('/');
-    std::string rootName = rest.substr(0, slash);
-    std::string below = slash == std::string::npos ? "" : rest.substr(slash + 1);
-    for (const auto& scene : Engine::Get().scenes()) {
-        if (!scene->isLoaded) continue;
-        for (GameObject* root : scene->GetRootGameObjects()) {
-            if (root->name != rootName) continue;
-            if (below.empty()) return root;
-            if (Transform* t = root->transform()->Find(below)) return t->gameObject();
-        }
-    }
-    return nullptr;
+    return GameObject::FindByPath(path);
 }
 }  // namespace
 

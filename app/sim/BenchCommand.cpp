@@ -24,12 +24,12 @@ public:
         for (const Run& r : runs) {
             if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
             Figure f;
-            f.ns = r.GetAdjustedRealTime() *
-                   (r.time_unit == benchmark::kNanosecond    ? 1.0
-                    : r.time_unit == benchmark::kMicrosecond ? 1e3
-                    : r.time_unit == benchmark::kMillisecond ? 1e6
-                                                             : 1e9);
-            for (const auto& [name, c] : r.counters) f.counters[name] = c.value;
+            f.ns = r.GetAdjustedRealTime() * (r.time_unit == benchmark::kNanosecond    ? 1.0
+                                              : r.time_unit == benchmark::kMicrosecond ? 1e3
+                                              : r.time_unit == benchmark::kMillisecond ? 1e6
+                                                                                       : 1e9);
+            for (const auto& [name, c] : r.counters)
+                f.counters[name] = c.value;
             std::string name = r.benchmark_name();
             // UseRealTime() and UseManualTime() append these; goals name the bare benchmark.
             for (const std::string suffix : {"/real_time", "/manual_time"}) {

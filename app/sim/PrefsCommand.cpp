@@ -13,7 +13,8 @@ bool ParseInt(const std::string& text, int32_t& out) {
     char* end = nullptr;
     long long v = std::strtoll(text.c_str(), &end, 10);
     if (errno || end == text.c_str() || *end != '\0') return false;
-    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+        return false;
     out = static_cast<int32_t>(v);
     return true;
 }

@@ -7,7 +7,8 @@ int RunScenarioCommand(const std::vector<std::string>& files) {
     int passed = 0, failed = 0;
     for (const auto& f : files) {
         ScenarioRunner::Result r = ScenarioRunner::RunFile(f);
-        for (const auto& m : r.messages) std::cout << m << "\n";
+        for (const auto& m : r.messages)
+            std::cout << m << "\n";
         passed += r.passed;
         failed += r.failed;
     }

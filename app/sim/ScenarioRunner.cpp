@@ -5,7 +5,6 @@
 #include "engine/core/Debug.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/math/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Engine.h"
@@ -13,6 +12,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/ValueCodec.h"
+#include "engine/ui/EventSystem.h"
 #include "game/GameBoot.h"
 
 namespace {
@@ -29,20 +29,7 @@ std::map<std::string, ScenarioRunner::ExpectHandler>& Expectations() {
 }
 
 GameObject* FindObject(const std::string& path) {
-    if (path.size() < 2 || path[0] != '/') return nullptr;
-    std::string rest = path.substr(1);
-    size_t slash = rest.find('/');
-    std::string rootName = rest.substr(0, slash);
-    std::string below = slash == std::string::npos ? "" : rest.substr(slash + 1);
-    for (const auto& scene : Engine::Get().scenes()) {
-        if (!scene->isLoaded) continue;
-        for (GameObject* root : scene->GetRootGameObjects()) {
-            if (root->name != rootName) continue;
-            if (below.empty()) return root;
-            if (Transform* t = root->transform()->Find(below)) return t->gameObject();
-        }
-    }
-    return nullptr;
+    return GameObject::FindByPath(path);
 }
 
 struct FieldTarget {
@@ -89,7 +76,8 @@ bool ResolvePath(const std::string& path, FieldTarget& out, std::string& error, 
     size_t start = 0;
     while (start <= member.size()) {
         size_t next = member.find('.', start);
-        std::string part = member.substr(start, next == std::string::npos ? std::string::npos : next - start);
+        std::string part =
+            member.substr(start, next == std::string::npos ? std::string::npos : next - start);
         if (type && type->kind == FieldKind::List) {
             char* end = nullptr;
             unsigned long i = std::strtoul(part.c_str(), &end, 10);
@@ -153,7 +141,8 @@ bool ApplyPrefs(const Json& prefs, std::string& error) {
     for (auto it = prefs.begin(); it != prefs.end(); ++it) {
         const Json& v = it.value();
         if (!v.is_object() || v.size() != 1) {
-            error = "/prefs/" + it.key() + ": expected {\"int\": 1}, {\"float\": 1.5} or {\"string\": \"x\"}";
+            error = "/prefs/" + it.key() +
+                    ": expected {\"int\": 1}, {\"float\": 1.5} or {\"string\": \"x\"}";
             return false;
         }
         auto kind = v.begin().key();
@@ -176,9 +165,12 @@ Json PrefValue(const std::string& key) {
     for (const auto& e : PlayerPrefs::Keys()) {
         if (e.key != key) continue;
         switch (e.kind) {
-            case PlayerPrefs::Kind::Int: return PlayerPrefs::GetInt(key);
-            case PlayerPrefs::Kind::Float: return PlayerPrefs::GetFloat(key);
-            case PlayerPrefs::Kind::String: return PlayerPrefs::GetString(key);
+            case PlayerPrefs::Kind::Int:
+                return PlayerPrefs::GetInt(key);
+            case PlayerPrefs::Kind::Float:
+                return PlayerPrefs::GetFloat(key);
+            case PlayerPrefs::Kind::String:
+                return PlayerPrefs::GetString(key);
         }
     }
     return nullptr;
@@ -201,7 +193,8 @@ bool CheckOne(const std::string& key, const Json& expected, Json& found, std::st
     if (key.rfind("log:", 0) == 0) {
         std::string text = key.substr(4);
         bool any = false;
-        for (const auto& line : Debug::Recorded()) any |= line.find(text) != std::string::npos;
+        for (const auto& line : Debug::Recorded())
+            any |= line.find(text) != std::string::npos;
         found = any;
         return SameJson(expected, found);
     }
@@ -270,7 +263,8 @@ bool Key(const std::string& name, std::string& error) {
 
 void Tick(long frames) {
     Engine& e = Engine::Get();
-    for (long i = 0; i < frames; ++i) e.Tick(kFrame);
+    for (long i = 0; i < frames; ++i)
+        e.Tick(kFrame);
 }
 }  // namespace
 
@@ -339,7 +333,8 @@ ScenarioRunner::Result ScenarioRunner::RunFile(const std::string& path) {
     }
     const Json& s = *file;
     for (auto it = s.begin(); it != s.end(); ++it) {
-        if (it.key() != "seed" && it.key() != "prefs" && it.key() != "scene" && it.key() != "steps") {
+        if (it.key() != "seed" && it.key() != "prefs" && it.key() != "scene" &&
+            it.key() != "steps") {
             fail("/" + it.key() + ": unknown key");
             return r;
         }
@@ -356,8 +351,8 @@ ScenarioRunner::Result ScenarioRunner::RunFile(const std::string& path) {
     if (s.contains("scene")) {
         const Json& scene = s["scene"];
         std::vector<std::string> errors;
-        if (!scene.is_string() || !SceneManager::LoadSceneNow(scene.get<std::string>(),
-                                                              LoadSceneMode::Single, &errors)) {
+        if (!scene.is_string() ||
+            !SceneManager::LoadSceneNow(scene.get<std::string>(), LoadSceneMode::Single, &errors)) {
             fail("/scene: could not load " + scene.dump() +
                  (errors.empty() ? "" : ": " + errors.front()));
             return r;
@@ -381,7 +376,8 @@ ScenarioRunner::Result ScenarioRunner::RunFile(const std::string& path) {
         } else if (kind == "seconds" && v.is_number() && v.get<double>() >= 0) {
             Tick(std::lround(v.get<double>() * 60.0));
         } else if (kind == "set" && v.is_object()) {
-            for (auto it = v.begin(); it != v.end() && ok; ++it) ok = WriteField(it.key(), it.value(), stepError);
+            for (auto it = v.begin(); it != v.end() && ok; ++it)
+                ok = WriteField(it.key(), it.value(), stepError);
         } else if (kind == "press" && v.is_string()) {
             ok = Press(v.get<std::string>(), stepError);
         } else if (kind == "pointer" && v.is_string()) {

@@ -36,7 +36,8 @@ int RunValidateCommand() {
         AdsIds::Validate(adsConfig, errors);
     }
     if (!errors.empty()) {
-        for (const auto& e : errors) std::cout << e << "\n";
+        for (const auto& e : errors)
+            std::cout << e << "\n";
         std::cout << errors.size() << " errors in " << files << " files\n";
         return 1;
     }

@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     BootOptions boot;
     std::string dataDir, contentDir;
     uint64_t seed = 1;
-    app.add_option("--data-dir", dataDir, "settings folder (default: CHITIN_DATA_DIR, else $XDG_DATA_HOME/chitin)");
+    app.add_option("--data-dir", dataDir,
+                   "settings folder (default: CHITIN_DATA_DIR, else $XDG_DATA_HOME/chitin)");
     app.add_option("--content", contentDir, "content folder (default: the repository's content/)");
     auto* seedOpt = app.add_option("--seed", seed, "random seed (default: 1)");
 
@@ -27,7 +28,9 @@ int main(int argc, char** argv) {
     prefsCmd->require_subcommand(1);
     auto* set = prefsCmd->add_subcommand("set", "set KEY int|float|string VALUE");
     set->add_option("key", prefs.key)->required();
-    set->add_option("kind", prefs.kind)->required()->check(CLI::IsMember({"int", "float", "string"}));
+    set->add_option("kind", prefs.kind)
+        ->required()
+        ->check(CLI::IsMember({"int", "float", "string"}));
     set->add_option("value", prefs.value)->required();
     auto* get = prefsCmd->add_subcommand("get", "print KIND VALUE of KEY");
     get->add_option("key", prefs.key)->required();
@@ -51,14 +54,17 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> scenarioFiles;
     auto* scenario = app.add_subcommand("scenario", "run scenario files (integration tests)");
-    scenario->add_option("files", scenarioFiles, "scenario files")->required()->check(CLI::ExistingFile);
+    scenario->add_option("files", scenarioFiles, "scenario files")
+        ->required()
+        ->check(CLI::ExistingFile);
 
     CLI11_PARSE(app, argc, argv);
 
     boot.dataDir = dataDir;
     if (scenario->parsed() && dataDir.empty()) {
         // Scenarios start from cleared settings: never the player's own folder unless asked.
-        std::string tmpl = (std::filesystem::temp_directory_path() / "chitin-scenario-XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "chitin-scenario-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) {
             std::cerr << "chitin-sim: cannot make a temporary data folder\n";
             return 2;
@@ -79,7 +85,8 @@ int main(int argc, char** argv) {
     RegisterAnalyticsScenarioSteps();
     int code = 0;
     if (prefsCmd->parsed()) {
-        for (auto* sub : prefsCmd->get_subcommands()) prefs.action = sub->get_name();
+        for (auto* sub : prefsCmd->get_subcommands())
+            prefs.action = sub->get_name();
         code = RunPrefsCommand(prefs);
     } else if (validate->parsed()) {
         code = RunValidateCommand();

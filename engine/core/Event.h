@@ -29,8 +29,7 @@ public:
 
     // A member function of an engine object; removable with Unbind on the same pair.
     template <class T, class U>
-        requires std::is_base_of_v<U, T>
-    Token Bind(T* obj, void (U::*method)(A...)) {
+    requires std::is_base_of_v<U, T> Token Bind(T* obj, void (U::*method)(A...)) {
         U* target = obj;
         ObjectId owner{};
         // Through the base: a game class may have a field of its own called id.
@@ -39,7 +38,7 @@ public:
                    KeyOf(target, method));
     }
     template <class T, class U>
-        requires std::is_base_of_v<U, T>
+    requires std::is_base_of_v<U, T>
     void Unbind(T* obj, void (U::*method)(A...)) {
         const Key key = KeyOf(static_cast<U*>(obj), method);
         Edit([&](std::vector<Handler>& hs) {

@@ -22,9 +22,9 @@ public:
 
     bool playOnAwake = false;
     bool loop = false;
-    float duration = 1.f;        // seconds of emission per cycle
-    float rateOverTime = 0.f;    // particles per second while emitting
-    int burstCount = 20;         // particles at the start of each cycle
+    float duration = 1.f;      // seconds of emission per cycle
+    float rateOverTime = 0.f;  // particles per second while emitting
+    int burstCount = 20;       // particles at the start of each cycle
     float startLifetime = 0.8f;
     float startSpeed = 3.f;
     float startSize = 0.25f;

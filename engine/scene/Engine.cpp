@@ -627,11 +627,19 @@ void Engine::Activate(GameObject& root) {
         for (size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
             if (!c->awoken_) {
+                const ObjectId cid = c->id();
                 c->awoken_ = true;
                 Guarded(*c, "Awake", [&] { c->Awake(); });
+                // Awake may have destroyed its own object, or itself, outright.
+                if (Object::Resolve(id) != go) break;
+                if (Object::Resolve(cid) != c) {
+                    --i;  // the list closed up over it
+                    continue;
+                }
             }
             if (!go->activeInHierarchy_) break;
             if (c->enabled_ && !c->enabledInWorld_) EnableComponent(*c);
+            if (Object::Resolve(id) != go) break;  // so may OnEnable
         }
     }
 }
@@ -860,7 +868,8 @@ Scene* Engine::CreateScene(std::string name, int buildIndex) {
 
 void Engine::UnloadSceneObjects(Scene& scene) {
     std::vector<ObjectId> roots;
-    for (auto it = scene.roots_.rbegin(); it != scene.roots_.rend(); ++it) roots.push_back((*it)->id());
+    for (auto it = scene.roots_.rbegin(); it != scene.roots_.rend(); ++it)
+        roots.push_back((*it)->id());
     for (ObjectId id : roots) {
         if (auto* r = static_cast<GameObject*>(Object::Resolve(id))) DestroyNow(*r);
     }
@@ -872,30 +881,30 @@ void Engine::NotifySceneLoaded(Scene& scene) {
         s->SceneLoaded(scene);
 }
 
+namespace {
+// Every enabled component of the loaded scenes, held by handle: a hook may destroy others.
+template <class F>
+void ForEachEnabled(const Engine& engine, const char* hook, F&& call) {
+    std::vector<Ref<Component>> targets;
+    engine.ForEachObject([&](GameObject* go) {
+        for (auto& c : go->components()) {
+            if (c->enabled()) targets.emplace_back(c.get());
+        }
+    });
+    for (auto& r : targets) {
+        if (Component* c = r.get()) Guarded(*c, hook, [&] { call(*c); });
+    }
+}
+}  // namespace
+
 void Engine::SetApplicationPause(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
-    std::vector<Ref<Component>> targets;
-    ForEachObject([&](GameObject* go) {
-        for (auto& c : go->components()) {
-            if (c->enabled()) targets.emplace_back(c.get());
-        }
-    });
-    for (auto& r : targets) {
-        if (Component* c = r.get())
-            Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
-    }
+    ForEachEnabled(*this, "OnApplicationPause",
+                   [&](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Engine::SetApplicationFocus(bool focused) {
-    std::vector<Ref<Component>> targets;
-    ForEachObject([&](GameObject* go) {
-        for (auto& c : go->components()) {
-            if (c->enabled()) targets.emplace_back(c.get());
-        }
-    });
-    for (auto& r : targets) {
-        if (Component* c = r.get())
-            Guarded(*c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
-    }
+    ForEachEnabled(*this, "OnApplicationFocus",
+                   [&](Component& c) { c.OnApplicationFocus(focused); });
 }

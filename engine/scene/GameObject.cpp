@@ -73,3 +73,20 @@ size_t GameObject::childCount() const {
 GameObject* GameObject::child(size_t index) const {
     return transform_->children()[index]->gameObject();
 }
+
+GameObject* GameObject::FindByPath(std::string_view path) {
+    if (path.size() < 2 || path[0] != '/') return nullptr;
+    std::string_view rest = path.substr(1);
+    size_t slash = rest.find('/');
+    std::string_view rootName = rest.substr(0, slash);
+    std::string_view below = slash == std::string_view::npos ? "" : rest.substr(slash + 1);
+    for (const auto& scene : Engine::Get().scenes()) {
+        if (!scene->isLoaded) continue;
+        for (GameObject* root : scene->GetRootGameObjects()) {
+            if (root->name != rootName) continue;
+            if (below.empty()) return root;
+            if (Transform* t = root->transform()->Find(below)) return t->gameObject();
+        }
+    }
+    return nullptr;
+}

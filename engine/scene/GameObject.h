@@ -67,6 +67,8 @@ public:
 
     // "/Root/Child/Grandchild".
     std::string Path() const;
+    // The object at such a path in the loaded scenes (active or not), or null.
+    static GameObject* FindByPath(std::string_view path);
 
     GameObject* parent() const;
     size_t childCount() const;

@@ -1,6 +1,8 @@
 #include "game/flow/GameController.h"
 
-void GameController::Awake() { changeGameState.Bind(this, &GameController::ChangeGameState); }
+void GameController::Awake() {
+    changeGameState.Bind(this, &GameController::ChangeGameState);
+}
 
 void GameController::Start() {
     if (!changeGameState.Empty()) changeGameState.Invoke(GameState::Home);
@@ -21,13 +23,27 @@ void GameController::ChangeGameState(GameState state) {
     gameState = state;
     Event<>* event = nullptr;
     switch (state) {
-        case GameState::Home: event = &onHome; break;
-        case GameState::Gameplay: event = &onGameplay; break;
-        case GameState::Complete: event = &onLevelComplete; break;
-        case GameState::CompleteOpenWorld: event = &onCompleteOpenWorldLevel; break;
-        case GameState::Fail: event = &onLevelFail; break;
-        case GameState::Revive: event = &OnRevive; break;
-        case GameState::OnLizardLevelFail: event = &onLizardLevelFail; break;
+        case GameState::Home:
+            event = &onHome;
+            break;
+        case GameState::Gameplay:
+            event = &onGameplay;
+            break;
+        case GameState::Complete:
+            event = &onLevelComplete;
+            break;
+        case GameState::CompleteOpenWorld:
+            event = &onCompleteOpenWorldLevel;
+            break;
+        case GameState::Fail:
+            event = &onLevelFail;
+            break;
+        case GameState::Revive:
+            event = &OnRevive;
+            break;
+        case GameState::OnLizardLevelFail:
+            event = &onLizardLevelFail;
+            break;
     }
     if (event) event->Invoke();  // a value outside the table does nothing more
 }

@@ -3,5 +3,7 @@
 // alone skips leak checks; memory errors and undefined behaviour are still caught.
 
 #if defined(__SANITIZE_ADDRESS__)
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
 #endif

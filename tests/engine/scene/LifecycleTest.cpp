@@ -314,3 +314,37 @@ TEST_F(LifecycleTest, FindersSeeActiveObjectsOfTheLoadedScenes) {
     EXPECT_EQ(FindObjectOfType<Tagged>(), nullptr);
 }
 }  // namespace
+
+namespace {
+// Destroys its own object from Awake, outright, as tools and some game code do.
+class SelfDestructOnAwake : public Component {
+public:
+    void Awake() override { DestroyImmediate(gameObject()); }
+};
+class RemovesItselfOnAwake : public Component {
+public:
+    void Awake() override { DestroyImmediate(this); }
+};
+struct LifecycleSelfDestructTest : ::testing::Test {
+    void SetUp() override { Engine::Reset(); }
+    void TearDown() override { Engine::Reset(); }
+};
+
+TEST_F(LifecycleSelfDestructTest, ActivationSurvivesAnAwakeThatDestroysItsObjectOrItself) {
+    for (int which = 0; which < 2; ++which) {
+        GameObject* parent = GameObject::Create("parent");
+        parent->SetActive(false);
+        GameObject* child = GameObject::Create("child");
+        child->transform()->SetParent(parent->transform());
+        if (which == 0) {
+            child->AddComponent<SelfDestructOnAwake>();
+        } else {
+            child->AddComponent<RemovesItselfOnAwake>();
+        }
+        Ref<GameObject> childRef = child;
+        parent->SetActive(true);  // child's Awake runs inside the activation walk
+        Engine::Get().Tick(1.f / 60);
+        EXPECT_EQ(static_cast<bool>(childRef), which == 1);
+    }
+}
+}  // namespace

@@ -101,7 +101,7 @@ TEST_F(FlowContentTest, EveryTableEntryBuildsAPathOfPlayableLength) {
 }
 
 TEST_F(FlowContentTest, AFreshInstallRunsTheInsectAlongTheFirstTrack) {
-    PlayerPrefs::SetFloat("SpeedInsectScene", 6.f);
+    // A fresh store: the scene's upgrade manager stores the first track speed.
     ASSERT_TRUE(SceneManager::LoadSceneNow("InsectScene"));
     Frames(1);
     EXPECT_EQ(GameController::gameState, GameState::Home);
@@ -110,9 +110,11 @@ TEST_F(FlowContentTest, AFreshInstallRunsTheInsectAlongTheFirstTrack) {
     ASSERT_TRUE(insect->pathFollower);
     EXPECT_EQ(insect->pathFollower->path.get(),
               FindObjectOfType<LevelManager>()->levels[0].path.get());
+    const float speed = PlayerPrefs::GetFloat("SpeedInsectScene");
+    EXPECT_GT(speed, 0.f);
     GameController::changeGameState(GameState::Gameplay);
     Frames(300);
-    EXPECT_NEAR(insect->pathFollower->distance(), 6.f * 5.f, 1.f);
+    EXPECT_NEAR(insect->pathFollower->distance(), speed * 5.f, 1.f);
     EXPECT_TRUE(SoundManager::Instance);
 }
 

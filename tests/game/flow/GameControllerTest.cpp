@@ -43,12 +43,15 @@ TEST_F(GameControllerTest, RecordsTheStateEvenWithoutSubscribersAndRepeatsEvents
 TEST_F(GameControllerTest, EachStateReachesOnlyItsOwnEvent) {
     MakeBus();
     std::vector<int> seen;
-    Event<>* events[] = {&GameController::onHome,          &GameController::onGameplay,
-                         &GameController::onLevelComplete, &GameController::onCompleteOpenWorldLevel,
-                         &GameController::onLevelFail,     &GameController::OnRevive,
-                         &GameController::onLizardLevelFail};
-    for (int i = 0; i < 7; ++i) *events[i] += [&seen, i] { seen.push_back(i); };
-    for (int i = 6; i >= 0; --i) GameController::changeGameState(static_cast<GameState>(i));
+    Event<>* events[] = {
+        &GameController::onHome,           &GameController::onGameplay,
+        &GameController::onLevelComplete,  &GameController::onCompleteOpenWorldLevel,
+        &GameController::onLevelFail,      &GameController::OnRevive,
+        &GameController::onLizardLevelFail};
+    for (int i = 0; i < 7; ++i)
+        *events[i] += [&seen, i] { seen.push_back(i); };
+    for (int i = 6; i >= 0; --i)
+        GameController::changeGameState(static_cast<GameState>(i));
     EXPECT_EQ(seen, (std::vector<int>{6, 5, 4, 3, 2, 1, 0}));
     GameController::changeGameState(static_cast<GameState>(42));  // outside the table
     EXPECT_EQ(seen.size(), 7u);

@@ -130,11 +130,11 @@ TEST_F(SettingsTest, ASecondSoundManagerNeitherRestartsNorDoublesTheMusic) {
     EXPECT_EQ(Sound().Count(first->bgClip), 1);
 
     SoundManager* second = MakeSound("SoundManager (next scene)");
-    GameObject* copy = second->gameObject();
+    Ref<GameObject> copy = second->gameObject();
     Frames(2);
     EXPECT_EQ(SoundManager::Instance.get(), first);
     EXPECT_EQ(Sound().Count(first->bgClip), 1);
-    EXPECT_FALSE(Ref<GameObject>(copy));
+    EXPECT_FALSE(copy);
     EXPECT_EQ(first->gameObject()->scene(), &Engine::Get().dontDestroyScene());
 }
 

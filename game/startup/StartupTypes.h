@@ -1,0 +1,6 @@
+#pragma once
+// The start-up screens' component types.
+
+class Registry;
+
+void RegisterStartupTypes(Registry& registry);
