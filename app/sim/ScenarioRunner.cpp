@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
@@ -14,6 +15,8 @@
 #include "engine/scene/ValueCodec.h"
 #include "engine/ui/EventSystem.h"
 #include "game/GameBoot.h"
+#include "platform/device/RecordingVibrator.h"
+#include "platform/device/Vibrator.h"
 
 namespace {
 using Json = nlohmann::json;
@@ -198,6 +201,21 @@ bool CheckOne(const std::string& key, const Json& expected, Json& found, std::st
         found = any;
         return SameJson(expected, found);
     }
+    // "sound:eat": how many audible starts of that clip; true/false: any or none.
+    if (key.rfind("sound:", 0) == 0) {
+        int n = AudioSystem::Instance().recording().Count(key.substr(6));
+        found = expected.is_boolean() ? Json(n > 0) : Json(n);
+        return SameJson(expected, found);
+    }
+    // "vibrate:50" or "vibrate:[0,50,50,50]": how many such pulses the vibrator took.
+    if (key.rfind("vibrate:", 0) == 0) {
+        int n = 0;
+        if (auto* rec = dynamic_cast<RecordingVibrator*>(&Vibrator::Get())) {
+            for (const auto& line : rec->lines()) n += line == key;
+        }
+        found = expected.is_boolean() ? Json(n > 0) : Json(n);
+        return SameJson(expected, found);
+    }
     for (const auto& [prefix, handler] : Expectations()) {
         if (key.rfind(prefix, 0) == 0) return handler(key.substr(prefix.size()), expected, found);
     }
@@ -342,6 +360,7 @@ ScenarioRunner::Result ScenarioRunner::RunFile(const std::string& path) {
     Engine::Reset();
     GameBoot::InstallServices();
     Debug::ClearRecorded();
+    if (auto* rec = dynamic_cast<RecordingVibrator*>(&Vibrator::Get())) rec->Clear();
     PlayerPrefs::DeleteAll();
     Random::InitState(s.value("seed", 1u));
     if (s.contains("prefs") && !ApplyPrefs(s["prefs"], error)) {

@@ -28,6 +28,8 @@ void IOSRateMenuSupportManager::Update() {
 }
 
 void IOSRateMenuSupportManager::OnOkClicked() {
+    // The destroy waits for the end of the frame; a last Update would pause the game again.
+    SetEnabled(false);
     Time::timeScale = 1.f;
     Destroy(gameObject());
 }

@@ -1,0 +1,44 @@
+// The game scene with a full layout: one frame of play, and a level reload.
+
+#include <benchmark/benchmark.h>
+
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneManager.h"
+#include "game/GameBoot.h"
+#include "game/flow/GameController.h"
+
+namespace {
+constexpr float kFrame = 1.f / 60.f;
+
+bool StartGameScene() {
+    Engine::Reset();
+    GameBoot::InstallServices();
+    return SceneManager::LoadSceneNow("InsectScene");
+}
+
+void BM_GameSceneFrame(benchmark::State& state) {
+    if (!StartGameScene()) {
+        state.SkipWithError("InsectScene did not load");
+        return;
+    }
+    GameController::changeGameState(GameState::Gameplay);
+    for (int i = 0; i < 60; ++i) Engine::Get().Tick(kFrame);  // past the start-up work
+    for (auto _ : state) Engine::Get().Tick(kFrame);
+    Engine::Reset();
+}
+// goal: <= 83 us per frame on one core (>= 200 simulated seconds per wall second)
+BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
+
+void BM_LevelReload(benchmark::State& state) {
+    if (!StartGameScene()) {
+        state.SkipWithError("InsectScene did not load");
+        return;
+    }
+    for (auto _ : state) {
+        if (!SceneManager::LoadSceneNow("InsectScene")) state.SkipWithError("reload failed");
+    }
+    Engine::Reset();
+}
+// goal: <= 16 ms per reload of the game scene
+BENCHMARK(BM_LevelReload)->Unit(benchmark::kMillisecond)->Iterations(20);
+}  // namespace
