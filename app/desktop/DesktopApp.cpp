@@ -233,14 +233,15 @@ void DesktopApp::SetInspectorVisible(bool visible) {
     impl_->inspector.visible = visible;
 }
 
-bool DesktopApp::LoadScene(const std::string& spec, std::string& error) {
-    std::string name = spec;
+bool DesktopApp::LoadScene(const std::string& nameOrIndex, std::string& error) {
+    std::string name = nameOrIndex;
     int index = -1;
-    if (spec.empty()) {
+    if (nameOrIndex.empty()) {
         index = 0;
     } else {
-        auto r = std::from_chars(spec.data(), spec.data() + spec.size(), index);
-        if (r.ec != std::errc() || r.ptr != spec.data() + spec.size()) index = -1;
+        auto r =
+            std::from_chars(nameOrIndex.data(), nameOrIndex.data() + nameOrIndex.size(), index);
+        if (r.ec != std::errc() || r.ptr != nameOrIndex.data() + nameOrIndex.size()) index = -1;
     }
     if (index >= 0) {
         const std::string* n = BuildList::NameAt(index);
