@@ -2,6 +2,7 @@
 // conversion, the ad overlay's outcomes, key mapping and replays.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <SDL2/SDL_scancode.h>
 
@@ -30,6 +31,16 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeInfo.h"
 #include "engine/scene/ValueCodec.h"
+
+namespace {
+// ctest runs every case in its own process at the same time: each needs its own file.
+std::filesystem::path UniqueTempPath(const std::string& name) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::filesystem::temp_directory_path() /
+           ("chitin_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+            std::to_string(::getpid()) + "_" + name);
+}
+}  // namespace
 
 TEST(PrimitiveMeshesTest, EveryMeshIsWellFormedAndSizedLikeTheEditorPrimitives) {
     struct Case {
@@ -161,7 +172,7 @@ TEST(ImageCompareTest, PngRoundTripAndMissingFile) {
     a.height = 2;
     for (int i = 0; i < 6; ++i)
         a.pixels.insert(a.pixels.end(), {uint8_t(i * 40), 7, 200, 255});
-    auto path = std::filesystem::temp_directory_path() / "chitin_roundtrip.png";
+    auto path = UniqueTempPath("roundtrip.png");
     std::string error;
     ASSERT_TRUE(a.WritePng(path, error)) << error;
     RgbaImage b;
@@ -169,7 +180,7 @@ TEST(ImageCompareTest, PngRoundTripAndMissingFile) {
     EXPECT_EQ(b.pixels, a.pixels);
     std::filesystem::remove(path);
     EXPECT_FALSE(RgbaImage::ReadPng(path, b, error));
-    EXPECT_NE(error.find("chitin_roundtrip.png"), std::string::npos);
+    EXPECT_NE(error.find(path.filename().string()), std::string::npos);
     EXPECT_FALSE(RgbaImage().WritePng(path, error));
 }
 
@@ -246,7 +257,7 @@ TEST(DesktopKeysTest, BackKeysAndLetters) {
 class ReplayScriptTest : public DesktopTest {
 protected:
     std::filesystem::path Write(const std::string& text) {
-        auto p = std::filesystem::temp_directory_path() / "chitin_replay_test.json";
+        auto p = UniqueTempPath("replay.json");
         std::ofstream(p) << text;
         return p;
     }
@@ -258,7 +269,7 @@ TEST_F(ReplayScriptTest, BadFilesAreRefusedWithTheirFault) {
         {R"({"seed": -3})", "/seed"},
         {R"({"scene": 4})", "/scene"},
         {R"({"steps": [5]})", "/steps/0"},
-        {"{ not json", "chitin_replay_test.json"},
+        {"{ not json", "replay.json: not valid JSON"},
     };
     for (auto [text, fault] : cases) {
         ReplayScript r;

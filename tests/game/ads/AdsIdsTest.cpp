@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -41,7 +42,9 @@ TEST(AdsIdsTest, TheRepositoryConfigIsValid) {
 }
 
 TEST(AdsIdsTest, AMalformedIdIsNamedByKeyNeverByValueAndReadsEmpty) {
-    auto file = std::filesystem::temp_directory_path() / "chitin_ads_ids_test.json";
+    // Its own name: ctest runs other cases of this binary at the same moment.
+    auto file = std::filesystem::temp_directory_path() /
+                ("chitin_ads_ids_test_" + std::to_string(::getpid()) + ".json");
     {
         std::ofstream out(file);
         out << R"({"mediation": {"appKey": "SECRETKEY", "interstitialAdUnitId": "testinterstit000",
