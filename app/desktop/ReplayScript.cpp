@@ -6,6 +6,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsJson.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/Transform.h"
@@ -56,31 +57,7 @@ bool ReplayScript::Load(const std::filesystem::path& path, std::string& error) {
 }
 
 bool ReplayScript::ApplyPrefs(std::string& error) const {
-    if (!prefs_.is_object()) {
-        error = "/prefs: expected an object";
-        return false;
-    }
-    for (auto it = prefs_.begin(); it != prefs_.end(); ++it) {
-        const nlohmann::json& v = it.value();
-        if (!v.is_object() || v.size() != 1) {
-            error = "/prefs/" + it.key() +
-                    ": expected {\"int\": 1}, {\"float\": 1.5} or {\"string\": \"x\"}";
-            return false;
-        }
-        const std::string kind = v.begin().key();
-        const nlohmann::json& val = v.begin().value();
-        if (kind == "int" && val.is_number_integer()) {
-            PlayerPrefs::SetInt(it.key(), val.get<int>());
-        } else if (kind == "float" && val.is_number()) {
-            PlayerPrefs::SetFloat(it.key(), val.get<float>());
-        } else if (kind == "string" && val.is_string()) {
-            PlayerPrefs::SetString(it.key(), val.get<std::string>());
-        } else {
-            error = "/prefs/" + it.key() + ": value does not fit its kind";
-            return false;
-        }
-    }
-    return true;
+    return PrefsJson::Apply(prefs_, error);
 }
 
 void ReplayScript::Advance() {

@@ -8,6 +8,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/math/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsJson.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/Registry.h"
@@ -136,34 +137,6 @@ bool SameJson(const Json& expected, const Json& found) {
     return expected == found;
 }
 
-bool ApplyPrefs(const Json& prefs, std::string& error) {
-    if (!prefs.is_object()) {
-        error = "/prefs: expected an object of KEY: {\"int\"|\"float\"|\"string\": value}";
-        return false;
-    }
-    for (auto it = prefs.begin(); it != prefs.end(); ++it) {
-        const Json& v = it.value();
-        if (!v.is_object() || v.size() != 1) {
-            error = "/prefs/" + it.key() +
-                    ": expected {\"int\": 1}, {\"float\": 1.5} or {\"string\": \"x\"}";
-            return false;
-        }
-        auto kind = v.begin().key();
-        const Json& val = v.begin().value();
-        if (kind == "int" && val.is_number_integer()) {
-            PlayerPrefs::SetInt(it.key(), val.get<int>());
-        } else if (kind == "float" && val.is_number()) {
-            PlayerPrefs::SetFloat(it.key(), val.get<float>());
-        } else if (kind == "string" && val.is_string()) {
-            PlayerPrefs::SetString(it.key(), val.get<std::string>());
-        } else {
-            error = "/prefs/" + it.key() + ": value does not fit its kind";
-            return false;
-        }
-    }
-    return true;
-}
-
 Json PrefValue(const std::string& key) {
     for (const auto& e : PlayerPrefs::Keys()) {
         if (e.key != key) continue;
@@ -211,7 +184,8 @@ bool CheckOne(const std::string& key, const Json& expected, Json& found, std::st
     if (key.rfind("vibrate:", 0) == 0) {
         int n = 0;
         if (auto* rec = dynamic_cast<RecordingVibrator*>(&Vibrator::Get())) {
-            for (const auto& line : rec->lines()) n += line == key;
+            for (const auto& line : rec->lines())
+                n += line == key;
         }
         found = expected.is_boolean() ? Json(n > 0) : Json(n);
         return SameJson(expected, found);
@@ -363,7 +337,7 @@ ScenarioRunner::Result ScenarioRunner::RunFile(const std::string& path) {
     if (auto* rec = dynamic_cast<RecordingVibrator*>(&Vibrator::Get())) rec->Clear();
     PlayerPrefs::DeleteAll();
     Random::InitState(s.value("seed", 1u));
-    if (s.contains("prefs") && !ApplyPrefs(s["prefs"], error)) {
+    if (s.contains("prefs") && !PrefsJson::Apply(s["prefs"], error)) {
         fail(error);
         return r;
     }
