@@ -8,7 +8,7 @@
 #include "game/flow/GameController.h"
 
 namespace {
-constexpr float kFrame = 1.f / 60.f;
+constexpr float kFrameGameSceneBench = 1.f / 60.f;
 
 bool StartGameScene() {
     Engine::Reset();
@@ -22,8 +22,10 @@ void BM_GameSceneFrame(benchmark::State& state) {
         return;
     }
     GameController::changeGameState(GameState::Gameplay);
-    for (int i = 0; i < 60; ++i) Engine::Get().Tick(kFrame);  // past the start-up work
-    for (auto _ : state) Engine::Get().Tick(kFrame);
+    for (int i = 0; i < 60; ++i)
+        Engine::Get().Tick(kFrameGameSceneBench);  // past the start-up work
+    for (auto _ : state)
+        Engine::Get().Tick(kFrameGameSceneBench);
     Engine::Reset();
 }
 // goal: <= 83 us per frame on one core (>= 200 simulated seconds per wall second)

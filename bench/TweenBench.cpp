@@ -71,7 +71,7 @@ bool CountingWorks() {
 }
 
 constexpr int kTweens = 10000;
-constexpr float kFrame = 1.f / 60.f;
+constexpr float kTweenFrame = 1.f / 60.f;
 
 void BM_Tweens10k(benchmark::State& state) {
     Engine::Reset();
@@ -84,11 +84,11 @@ void BM_Tweens10k(benchmark::State& state) {
         Tweens::DOMove(t, {x, 5.f, z}, 2.f).SetLoops(-1, LoopType::Yoyo);
     }
     TweenSystem& tweens = TweenSystem::Instance();
-    tweens.Advance(kFrame, kFrame);  // the first step reads the start values
+    tweens.Advance(kTweenFrame, kTweenFrame);  // the first step reads the start values
     const bool counting = CountingWorks();
     const uint64_t before = heapAllocations.load();
     for (auto _ : state)
-        tweens.Advance(kFrame, kFrame);
+        tweens.Advance(kTweenFrame, kTweenFrame);
     const uint64_t allocations = heapAllocations.load() - before;
 
     if (counting) {
@@ -117,7 +117,7 @@ void BM_TransformWrites10k(benchmark::State& state) {
         ids.push_back(GameObject::Create("mover")->transform()->id());
     float y = 0.f;
     for (auto _ : state) {
-        y += kFrame;
+        y += kTweenFrame;
         for (ObjectId id : ids) {
             static_cast<Transform*>(Object::Resolve(id))->SetPosition({1.f, y, 1.f});
         }

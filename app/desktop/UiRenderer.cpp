@@ -32,7 +32,7 @@ ImU32 ToU32(const Color& c, float alpha) {
     return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha));
 }
 
-bool Contains(const std::string& s, const char* part) {
+bool UiContains(const std::string& s, const char* part) {
     return s.find(part) != std::string::npos;
 }
 
@@ -272,8 +272,8 @@ void UiRenderer::Draw(ImDrawList* list, Vector2 framebufferScale) {
                           image->color.a);
                 std::vector<Vector2> shape;
                 const std::string& sprite = image->sprite;
-                bool round = Contains(sprite, "ircle") || Contains(sprite, "nob") ||
-                             Contains(sprite, "Dot") || Contains(sprite, "dot");
+                bool round = UiContains(sprite, "ircle") || UiContains(sprite, "nob") ||
+                             UiContains(sprite, "Dot") || UiContains(sprite, "dot");
                 if (round && image->type != ImageType::Filled && image->rectTransform()) {
                     shape = Ellipse(*image->rectTransform());
                 } else {

@@ -12,9 +12,9 @@
 #include "platform/analytics/SimulatedAttributionSdk.h"
 
 namespace {
-using Json = nlohmann::json;
+using AnalyticsJson = nlohmann::json;
 
-bool Matches(const Json& expected, const Json& found) {
+bool Matches(const AnalyticsJson& expected, const AnalyticsJson& found) {
     if (expected.is_number() && found.is_number()) {
         double a = expected.get<double>(), b = found.get<double>();
         return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(a));
@@ -22,7 +22,7 @@ bool Matches(const Json& expected, const Json& found) {
     return expected == found;
 }
 
-bool HasParams(const Json& wanted, const Json& params) {
+bool HasParams(const AnalyticsJson& wanted, const AnalyticsJson& params) {
     for (auto it = wanted.begin(); it != wanted.end(); ++it) {
         if (!params.contains(it.key()) || !Matches(it.value(), params[it.key()])) return false;
     }
@@ -30,8 +30,9 @@ bool HasParams(const Json& wanted, const Json& params) {
 }
 
 // Compares the reports (each a JSON object of its parameters) with one expectation.
-bool Check(const std::vector<Json>& reports, const Json& expected, Json& found) {
-    Json params = Json::object();
+bool Check(const std::vector<AnalyticsJson>& reports, const AnalyticsJson& expected,
+           AnalyticsJson& found) {
+    AnalyticsJson params = AnalyticsJson::object();
     long count = -1;  // -1: at least one
     bool valid = true;
     if (expected.is_number_integer()) {
@@ -50,9 +51,9 @@ bool Check(const std::vector<Json>& reports, const Json& expected, Json& found) 
         valid = false;
     }
     long matching = 0;
-    for (const Json& r : reports)
+    for (const AnalyticsJson& r : reports)
         matching += HasParams(params, r) ? 1 : 0;
-    Json seen = Json::array();
+    AnalyticsJson seen = AnalyticsJson::array();
     for (size_t i = reports.size() > 3 ? reports.size() - 3 : 0; i < reports.size(); ++i) {
         seen.push_back(reports[i]);
     }
@@ -64,7 +65,7 @@ bool Check(const std::vector<Json>& reports, const Json& expected, Json& found) 
     return count < 0 ? matching > 0 : matching == count;
 }
 
-bool AnalyticsStep(const Json& value, std::string& error) {
+bool AnalyticsStep(const AnalyticsJson& value, std::string& error) {
     if (!value.is_object()) {
         error = "expected an object of analytics settings";
         return false;
@@ -73,7 +74,7 @@ bool AnalyticsStep(const Json& value, std::string& error) {
     auto policy = sdk.policy;
     bool release = false;
     for (auto it = value.begin(); it != value.end(); ++it) {
-        const Json& v = it.value();
+        const AnalyticsJson& v = it.value();
         const std::string& key = it.key();
         if (key == "dependencyStatus" && v.is_string()) {
             if (!ParseDependencyStatus(v.get<std::string>(), policy.dependencyStatus)) {
@@ -100,23 +101,24 @@ bool AnalyticsStep(const Json& value, std::string& error) {
     return true;
 }
 
-std::vector<Json> AnalyticsReports(const std::string& name) {
-    std::vector<Json> out;
+std::vector<AnalyticsJson> AnalyticsReports(const std::string& name) {
+    std::vector<AnalyticsJson> out;
     for (const auto& e : AnalyticsSdk::Simulated().EventsNamed(name)) {
-        out.push_back(Json::parse(e.ToJson()["params"].dump()));
+        out.push_back(AnalyticsJson::parse(e.ToJson()["params"].dump()));
     }
     return out;
 }
 
-std::vector<Json> AttributionReports(const std::string& name) {
-    std::vector<Json> out;
+std::vector<AnalyticsJson> AttributionReports(const std::string& name) {
+    std::vector<AnalyticsJson> out;
     auto& sdk = AttributionSdk::Simulated();
     if (name == "ad_revenue") {
         for (const auto& r : sdk.Revenues()) {
-            Json j = {{"network", r.revenue.monetizationNetwork},
-                      {"mediation", std::string(MediationNetworkName(r.revenue.mediationNetwork))},
-                      {"revenue", r.revenue.eventRevenue},
-                      {"currency", r.revenue.currencyIso4217Code}};
+            AnalyticsJson j = {
+                {"network", r.revenue.monetizationNetwork},
+                {"mediation", std::string(MediationNetworkName(r.revenue.mediationNetwork))},
+                {"revenue", r.revenue.eventRevenue},
+                {"currency", r.revenue.currencyIso4217Code}};
             for (const auto& [k, v] : r.values)
                 j[k] = v;
             out.push_back(std::move(j));
@@ -124,7 +126,7 @@ std::vector<Json> AttributionReports(const std::string& name) {
         return out;
     }
     for (const auto& r : sdk.EventsNamed(name)) {
-        Json j = Json::object();
+        AnalyticsJson j = AnalyticsJson::object();
         for (const auto& [k, v] : r.values)
             j[k] = v;
         out.push_back(std::move(j));
@@ -135,12 +137,13 @@ std::vector<Json> AttributionReports(const std::string& name) {
 
 void RegisterAnalyticsScenarioSteps() {
     ScenarioRunner::AddStep("analytics", AnalyticsStep);
-    ScenarioRunner::AddExpectation("event:",
-                                   [](const std::string& name, const Json& expected, Json& found) {
-                                       return Check(AnalyticsReports(name), expected, found);
-                                   });
-    ScenarioRunner::AddExpectation("attribution:",
-                                   [](const std::string& name, const Json& expected, Json& found) {
-                                       return Check(AttributionReports(name), expected, found);
-                                   });
+    ScenarioRunner::AddExpectation(
+        "event:", [](const std::string& name, const AnalyticsJson& expected, AnalyticsJson& found) {
+            return Check(AnalyticsReports(name), expected, found);
+        });
+    ScenarioRunner::AddExpectation(
+        "attribution:",
+        [](const std::string& name, const AnalyticsJson& expected, AnalyticsJson& found) {
+            return Check(AttributionReports(name), expected, found);
+        });
 }

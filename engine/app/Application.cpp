@@ -10,7 +10,7 @@
 #include "engine/scene/Engine.h"
 
 namespace {
-struct State {
+struct ApplicationState {
     int targetFrameRate = -1;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     int memoryMb = 4096;
@@ -25,9 +25,9 @@ struct State {
     UrlOpener* opener = nullptr;
 };
 
-State& S() {
+ApplicationState& ApplicationSlot() {
     // Never destroyed: components may still ask during shutdown.
-    static State* s = new State();
+    static ApplicationState* s = new ApplicationState();
     return *s;
 }
 
@@ -73,10 +73,10 @@ void ForEnabledComponents(Hook&& hook) {
 }  // namespace
 
 int Application::targetFrameRate() {
-    return S().targetFrameRate;
+    return ApplicationSlot().targetFrameRate;
 }
 void Application::SetTargetFrameRate(int fps) {
-    S().targetFrameRate = fps >= 1 ? fps : -1;
+    ApplicationSlot().targetFrameRate = fps >= 1 ? fps : -1;
 }
 
 void Application::Quit() {
@@ -87,7 +87,7 @@ bool Application::quitRequested() {
 }
 
 void Application::NotifyQuit() {
-    auto& s = S();
+    auto& s = ApplicationSlot();
     if (s.quitNotified) return;
     s.quitNotified = true;
     ForEnabledComponents([](Component& c) { c.OnApplicationQuit(); });
@@ -120,44 +120,44 @@ bool Application::OpenURL(std::string_view url) {
                           Printable(url));
         return false;
     }
-    auto& s = S();
+    auto& s = ApplicationSlot();
     UrlOpener& opener = s.opener ? *s.opener : s.recorder;
     opener.Open(std::string(url));
     return true;
 }
 
 void Application::SetUrlOpener(UrlOpener* opener) {
-    S().opener = opener;
+    ApplicationSlot().opener = opener;
 }
 RecordingUrlOpener& Application::recordedUrls() {
-    return S().recorder;
+    return ApplicationSlot().recorder;
 }
 
 NetworkReachability Application::internetReachability() {
-    return S().reachability;
+    return ApplicationSlot().reachability;
 }
 void Application::SetInternetReachability(NetworkReachability r) {
     switch (r) {
         case NetworkReachability::NotReachable:
         case NetworkReachability::ReachableViaCarrierDataNetwork:
         case NetworkReachability::ReachableViaLocalAreaNetwork:
-            S().reachability = r;
+            ApplicationSlot().reachability = r;
             return;
     }
     Debug::LogWarning("unknown network reachability {}; the device reads as offline",
                       static_cast<int>(r));
-    S().reachability = NetworkReachability::NotReachable;
+    ApplicationSlot().reachability = NetworkReachability::NotReachable;
 }
 
 int Application::systemMemorySize() {
-    return S().memoryMb;
+    return ApplicationSlot().memoryMb;
 }
 void Application::SetSystemMemorySize(int megabytes) {
-    S().memoryMb = std::max(0, megabytes);
+    ApplicationSlot().memoryMb = std::max(0, megabytes);
 }
 
 RuntimePlatform Application::platform() {
-    return S().platform;
+    return ApplicationSlot().platform;
 }
 void Application::SetPlatform(RuntimePlatform p) {
     switch (p) {
@@ -166,14 +166,14 @@ void Application::SetPlatform(RuntimePlatform p) {
         case RuntimePlatform::LinuxPlayer:
         case RuntimePlatform::WindowsPlayer:
         case RuntimePlatform::OSXPlayer:
-            S().platform = p;
+            ApplicationSlot().platform = p;
             return;
     }
     Debug::LogWarning("unknown platform {}; keeping {}", static_cast<int>(p), platformName());
 }
 
 std::string_view Application::platformName() {
-    switch (S().platform) {
+    switch (ApplicationSlot().platform) {
         case RuntimePlatform::Android:
             return "Android";
         case RuntimePlatform::IPhonePlayer:
@@ -189,18 +189,18 @@ std::string_view Application::platformName() {
 }
 
 bool Application::isMobilePlatform() {
-    return S().platform == RuntimePlatform::Android ||
-           S().platform == RuntimePlatform::IPhonePlayer;
+    return ApplicationSlot().platform == RuntimePlatform::Android ||
+           ApplicationSlot().platform == RuntimePlatform::IPhonePlayer;
 }
 
 bool Application::isPlaying() {
-    return S().playing;
+    return ApplicationSlot().playing;
 }
 void Application::SetIsPlaying(bool playing) {
-    S().playing = playing;
+    ApplicationSlot().playing = playing;
 }
 const std::string& Application::version() {
-    return S().version;
+    return ApplicationSlot().version;
 }
 const std::string& Application::productName() {
     return kProductName;
@@ -209,11 +209,11 @@ const std::string& Application::identifier() {
     return kIdentifier;
 }
 void Application::SetVersion(std::string version) {
-    S().version = std::move(version);
+    ApplicationSlot().version = std::move(version);
 }
 
 void Application::SetApplicationPause(bool paused) {
-    auto& s = S();
+    auto& s = ApplicationSlot();
     if (s.paused == paused) return;
     s.paused = paused;
     Engine::Get().SetApplicationPause(paused);
@@ -221,7 +221,7 @@ void Application::SetApplicationPause(bool paused) {
 }
 
 void Application::SetApplicationFocus(bool focused) {
-    auto& s = S();
+    auto& s = ApplicationSlot();
     if (s.focused == focused) return;
     s.focused = focused;
     Engine::Get().SetApplicationFocus(focused);
@@ -229,14 +229,14 @@ void Application::SetApplicationFocus(bool focused) {
 }
 
 bool Application::isPaused() {
-    return S().paused;
+    return ApplicationSlot().paused;
 }
 bool Application::isFocused() {
-    return S().focused;
+    return ApplicationSlot().focused;
 }
 
 void Application::ResetState() {
-    auto& s = S();
+    auto& s = ApplicationSlot();
     s.targetFrameRate = -1;
     s.reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     s.memoryMb = 4096;

@@ -11,13 +11,13 @@ struct LogState {
     std::shared_ptr<spdlog::logger> logger;
 };
 
-LogState& State() {
+LogState& DebugState() {
     static LogState s;
     return s;
 }
 
 spdlog::logger& Logger() {
-    auto& s = State();
+    auto& s = DebugState();
     if (!s.logger) {
         s.logger = spdlog::stderr_color_st("chitin");
         s.logger->set_pattern("[%l] %v");
@@ -29,23 +29,23 @@ constexpr size_t kMaxRecorded = 4096;
 }  // namespace
 
 void Debug::SetLogEnabled(bool enabled) {
-    State().enabled = enabled;
+    DebugState().enabled = enabled;
 }
 bool Debug::IsLogEnabled() {
-    return State().enabled;
+    return DebugState().enabled;
 }
 const std::vector<std::string>& Debug::Recorded() {
-    return State().recorded;
+    return DebugState().recorded;
 }
 void Debug::ClearRecorded() {
-    State().recorded.clear();
+    DebugState().recorded.clear();
 }
 void Debug::SetEcho(bool echo) {
-    State().echo = echo;
+    DebugState().echo = echo;
 }
 
 void Debug::Write(LogLevel level, std::string_view message) {
-    auto& s = State();
+    auto& s = DebugState();
     if (!s.enabled) return;
     if (s.recorded.size() >= kMaxRecorded) {
         s.recorded.erase(s.recorded.begin(), s.recorded.begin() + kMaxRecorded / 2);

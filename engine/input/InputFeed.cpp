@@ -8,7 +8,7 @@ namespace {
 constexpr int kMaxPointerId = 31;    // more fingers than any phone reports
 constexpr size_t kMaxQueued = 4096;  // a stalled frame must not grow the queue without end
 
-bool Finite(Vector2 p) {
+bool FiniteInputFeed(Vector2 p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 }  // namespace
@@ -25,7 +25,7 @@ void InputFeed::Push(Event e) {
 }
 
 void InputFeed::PointerDown(Vector2 position, int pointerId) {
-    if (pointerId < 0 || pointerId > kMaxPointerId || !Finite(position)) {
+    if (pointerId < 0 || pointerId > kMaxPointerId || !FiniteInputFeed(position)) {
         Debug::LogWarning("InputFeed: ignored pointer down (id {}, position {}, {})", pointerId,
                           position.x, position.y);
         return;
@@ -34,14 +34,14 @@ void InputFeed::PointerDown(Vector2 position, int pointerId) {
 }
 
 void InputFeed::PointerMove(Vector2 position, int pointerId) {
-    if (pointerId < 0 || pointerId > kMaxPointerId || !Finite(position)) return;
+    if (pointerId < 0 || pointerId > kMaxPointerId || !FiniteInputFeed(position)) return;
     Push({Event::Kind::PointerMove, pointerId, position});
 }
 
 void InputFeed::PointerUp(Vector2 position, int pointerId) {
     if (pointerId < 0 || pointerId > kMaxPointerId) return;
     // A release must never be lost, even with a broken position: the finger would stay down.
-    if (!Finite(position)) position = Vector2(0.f, 0.f);
+    if (!FiniteInputFeed(position)) position = Vector2(0.f, 0.f);
     Push({Event::Kind::PointerUp, pointerId, position});
 }
 

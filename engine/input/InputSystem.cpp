@@ -6,22 +6,22 @@
 #include "engine/input/VirtualAxes.h"
 
 namespace {
-using Kind = InputFeed::Event::Kind;
+using InputKind = InputFeed::Event::Kind;
 
 // Which control an event belongs to: (class, id), class 0 pointers, 1 mouse buttons, 2 keys.
 std::pair<int, int> ControlOf(const InputFeed::Event& e) {
     switch (e.kind) {
-        case Kind::PointerDown:
-        case Kind::PointerMove:
-        case Kind::PointerUp:
+        case InputKind::PointerDown:
+        case InputKind::PointerMove:
+        case InputKind::PointerUp:
             return {0, e.id};
-        case Kind::ButtonDown:
-        case Kind::ButtonUp:
+        case InputKind::ButtonDown:
+        case InputKind::ButtonUp:
             return {1, e.id};
-        case Kind::KeyDown:
-        case Kind::KeyUp:
+        case InputKind::KeyDown:
+        case InputKind::KeyUp:
             return {2, e.id};
-        case Kind::CancelAll:
+        case InputKind::CancelAll:
             break;
     }
     return {-1, 0};
@@ -93,7 +93,7 @@ bool InputSystem::Apply(const InputFeed::Event& e, bool transitionAllowed) {
         return true;
     };
     switch (e.kind) {
-        case Kind::PointerDown: {
+        case InputKind::PointerDown: {
             Pointer* p = FindPointer(e.id);
             if (p && p->down) {  // already held: a late duplicate, read as a move
                 p->position = e.position;
@@ -106,12 +106,12 @@ bool InputSystem::Apply(const InputFeed::Event& e, bool transitionAllowed) {
             if (e.id == 0) mousePosition_ = e.position;
             return true;
         }
-        case Kind::PointerMove: {
+        case InputKind::PointerMove: {
             if (Pointer* p = FindPointer(e.id); p && p->down) p->position = e.position;
             if (e.id == 0) mousePosition_ = e.position;
             return false;
         }
-        case Kind::PointerUp: {
+        case InputKind::PointerUp: {
             Pointer* p = FindPointer(e.id);
             if (!p || !p->down) {
                 if (e.id == 0) mousePosition_ = e.position;
@@ -125,13 +125,13 @@ bool InputSystem::Apply(const InputFeed::Event& e, bool transitionAllowed) {
             if (e.id == 0) mousePosition_ = e.position;
             return true;
         }
-        case Kind::ButtonDown:
-        case Kind::ButtonUp:
-            return press(mouseButtons_[static_cast<size_t>(e.id)], e.kind == Kind::ButtonDown);
-        case Kind::KeyDown:
-        case Kind::KeyUp:
-            return press(keys_[static_cast<size_t>(e.id)], e.kind == Kind::KeyDown);
-        case Kind::CancelAll:
+        case InputKind::ButtonDown:
+        case InputKind::ButtonUp:
+            return press(mouseButtons_[static_cast<size_t>(e.id)], e.kind == InputKind::ButtonDown);
+        case InputKind::KeyDown:
+        case InputKind::KeyUp:
+            return press(keys_[static_cast<size_t>(e.id)], e.kind == InputKind::KeyDown);
+        case InputKind::CancelAll:
             if (transitionAllowed) CancelEverything();
             return true;
     }
@@ -159,7 +159,7 @@ void InputSystem::Latch() {
             later.push_back(e);
             continue;
         }
-        if (e.kind == Kind::CancelAll) {
+        if (e.kind == InputKind::CancelAll) {
             if (!changed.empty()) {
                 barrier = true;
                 later.push_back(e);

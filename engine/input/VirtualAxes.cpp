@@ -12,19 +12,19 @@ struct Axes {
     std::set<std::string, std::less<>> warned;
 };
 
-Axes& State() {
+Axes& VirtualAxesState() {
     static Axes axes;
     return axes;
 }
 }  // namespace
 
 void VirtualAxes::Register(std::string_view name) {
-    auto& v = State().values;
+    auto& v = VirtualAxesState().values;
     if (v.find(name) == v.end()) v.emplace(std::string(name), 0.f);
 }
 
 bool VirtualAxes::Exists(std::string_view name) {
-    return State().values.find(name) != State().values.end();
+    return VirtualAxesState().values.find(name) != VirtualAxesState().values.end();
 }
 
 void VirtualAxes::Set(std::string_view name, float value) {
@@ -32,7 +32,7 @@ void VirtualAxes::Set(std::string_view name, float value) {
         Debug::LogWarning("VirtualAxes: axis '{}' set to a non-finite value; stored 0", name);
         value = 0.f;
     }
-    auto& v = State().values;
+    auto& v = VirtualAxesState().values;
     auto it = v.find(name);
     if (it == v.end()) {
         v.emplace(std::string(name), value);
@@ -42,7 +42,7 @@ void VirtualAxes::Set(std::string_view name, float value) {
 }
 
 float VirtualAxes::Get(std::string_view name) {
-    auto& s = State();
+    auto& s = VirtualAxesState();
     auto it = s.values.find(name);
     if (it != s.values.end()) return it->second;
     if (s.warned.emplace(std::string(name)).second) {
@@ -53,11 +53,11 @@ float VirtualAxes::Get(std::string_view name) {
 
 std::vector<std::string> VirtualAxes::Names() {
     std::vector<std::string> out;
-    for (const auto& [name, value] : State().values)
+    for (const auto& [name, value] : VirtualAxesState().values)
         out.push_back(name);
     return out;
 }
 
 void VirtualAxes::Clear() {
-    State() = Axes{};
+    VirtualAxesState() = Axes{};
 }

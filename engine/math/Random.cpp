@@ -7,11 +7,11 @@
 
 namespace {
 // xoshiro128** with a splitmix64 seeding.
-struct State {
+struct RandomState {
     uint32_t s[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x12345678u};
 };
-State& S() {
-    static State st;
+RandomState& RandomSlot() {
+    static RandomState st;
     return st;
 }
 uint32_t Rotl(uint32_t x, int k) {
@@ -28,7 +28,7 @@ uint64_t SplitMix(uint64_t& x) {
 void Random::InitState(uint64_t seed) {
     uint64_t x = seed;
     uint64_t a = SplitMix(x), b = SplitMix(x);
-    auto& s = S().s;
+    auto& s = RandomSlot().s;
     s[0] = static_cast<uint32_t>(a);
     s[1] = static_cast<uint32_t>(a >> 32);
     s[2] = static_cast<uint32_t>(b);
@@ -37,7 +37,7 @@ void Random::InitState(uint64_t seed) {
 }
 
 uint32_t Random::NextUInt() {
-    auto& s = S().s;
+    auto& s = RandomSlot().s;
     uint32_t result = Rotl(s[1] * 5u, 7) * 9u;
     uint32_t t = s[1] << 9;
     s[2] ^= s[0];

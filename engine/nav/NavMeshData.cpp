@@ -45,7 +45,7 @@ struct RcPtr {
     T& operator*() const { return *p; }
 };
 
-bool Finite(float v) {
+bool FiniteNavMeshData(float v) {
     return std::isfinite(v);
 }
 
@@ -91,13 +91,15 @@ void AppendBox(const NavMeshBuildBox& box, unsigned char area, std::vector<float
 }
 
 bool ValidSettings(const NavMeshBuildSettings& s, std::string& error) {
-    if (!Finite(s.cellSize) || s.cellSize <= 0.f || !Finite(s.cellHeight) || s.cellHeight <= 0.f) {
+    if (!FiniteNavMeshData(s.cellSize) || s.cellSize <= 0.f || !FiniteNavMeshData(s.cellHeight) ||
+        s.cellHeight <= 0.f) {
         error = "cell size and cell height must be positive";
         return false;
     }
-    if (!Finite(s.agentHeight) || s.agentHeight <= 0.f || !Finite(s.agentRadius) ||
-        s.agentRadius < 0.f || !Finite(s.agentMaxClimb) || s.agentMaxClimb < 0.f ||
-        !Finite(s.agentMaxSlope)) {
+    if (!FiniteNavMeshData(s.agentHeight) || s.agentHeight <= 0.f ||
+        !FiniteNavMeshData(s.agentRadius) || s.agentRadius < 0.f ||
+        !FiniteNavMeshData(s.agentMaxClimb) || s.agentMaxClimb < 0.f ||
+        !FiniteNavMeshData(s.agentMaxSlope)) {
         error = "agent height must be positive and radius and climb not negative";
         return false;
     }
@@ -129,11 +131,12 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshBuildSettings& sett
     std::vector<int> walkTris;
     std::vector<unsigned char> walkAreas;
     for (const NavMeshBuildBox& box : boxes) {
-        bool finite = Finite(box.center.x) && Finite(box.center.y) && Finite(box.center.z) &&
-                      Finite(box.size.x) && Finite(box.size.y) && Finite(box.size.z);
+        bool finite = FiniteNavMeshData(box.center.x) && FiniteNavMeshData(box.center.y) &&
+                      FiniteNavMeshData(box.center.z) && FiniteNavMeshData(box.size.x) &&
+                      FiniteNavMeshData(box.size.y) && FiniteNavMeshData(box.size.z);
         for (int c = 0; c < 4 && finite; ++c) {
             for (int r = 0; r < 4; ++r)
-                finite = finite && Finite(box.localToWorld[c][r]);
+                finite = finite && FiniteNavMeshData(box.localToWorld[c][r]);
         }
         if (!finite) continue;  // a broken source must not poison the whole bake
         AppendBox(box, RC_NULL_AREA, box.walkable ? walkVerts : verts,

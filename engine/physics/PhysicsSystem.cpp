@@ -50,10 +50,10 @@ glm::quat Gl(const btQuaternion& q) {
 btMatrix3x3 Bt(const glm::mat3& m) {
     return {m[0][0], m[1][0], m[2][0], m[0][1], m[1][1], m[2][1], m[0][2], m[1][2], m[2][2]};
 }
-bool Finite(const glm::vec3& v) {
+bool FinitePhysicsSystem(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
-bool Finite(const glm::quat& q) {
+bool FinitePhysicsSystem(const glm::quat& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
 
@@ -743,7 +743,7 @@ void PhysicsSystem::Impl::SyncBody(int slot, float dt) {
     Transform* t = rb->transform();
     const glm::vec3 tPos = t->position();
     const glm::quat tRot = t->rotation();
-    if (!Finite(tPos) || !Finite(tRot)) {
+    if (!FinitePhysicsSystem(tPos) || !FinitePhysicsSystem(tRot)) {
         if (!b.warnedBadPose) {
             Debug::LogWarning("physics: the body of '{}' has a non-finite pose; it stays put",
                               rb->gameObject()->name);
@@ -784,7 +784,7 @@ void PhysicsSystem::Impl::SyncBody(int slot, float dt) {
             glm::vec3 lp = inv * (rec.center - tPos);
             glm::mat3 lb = invBasis * rec.local.axes;
             btTransform local(Bt(lb), Bt(lp));
-            if (!Finite(lp)) local = btTransform::getIdentity();
+            if (!FinitePhysicsSystem(lp)) local = btTransform::getIdentity();
             if (!rec.bt) continue;
             const btTransform& old = rec.bt->childLocal;
             bool same = (local.getOrigin() - old.getOrigin()).length2() <=
@@ -845,7 +845,8 @@ void PhysicsSystem::Impl::WriteBack(int slot) {
     } else if (body.isActive() || !b.hasWritten) {
         glm::vec3 p = Gl(body.getWorldTransform().getOrigin());
         glm::quat q = Gl(body.getWorldTransform().getRotation());
-        if (!Finite(p) || !Finite(q) || !Finite(Gl(body.getLinearVelocity()))) {
+        if (!FinitePhysicsSystem(p) || !FinitePhysicsSystem(q) ||
+            !FinitePhysicsSystem(Gl(body.getLinearVelocity()))) {
             if (!b.warnedBadPose) {
                 Debug::LogWarning("physics: the body of '{}' blew up; it was put back",
                                   rb->gameObject()->name);
@@ -1272,7 +1273,7 @@ void PhysicsSystem::AddBody(Rigidbody& rb) {
     Transform* t = rb.transform();
     glm::vec3 p = t->position();
     glm::quat q = t->rotation();
-    if (Finite(p) && Finite(q)) {
+    if (FinitePhysicsSystem(p) && FinitePhysicsSystem(q)) {
         btTransform pose(Bt(q), Bt(p));
         b.body->setWorldTransform(pose);
         b.body->setInterpolationWorldTransform(pose);
@@ -1396,8 +1397,8 @@ bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, flo
     const glm::vec3 o = origin;
     glm::vec3 d = direction;
     float len = glm::length(d);
-    if (!Finite(o) || !Finite(d) || !(len > 1e-12f) || std::isnan(maxDistance) ||
-        maxDistance < 0.f) {
+    if (!FinitePhysicsSystem(o) || !FinitePhysicsSystem(d) || !(len > 1e-12f) ||
+        std::isnan(maxDistance) || maxDistance < 0.f) {
         return false;
     }
     d /= len;

@@ -7,7 +7,7 @@
 #include "engine/scene/Transform.h"
 
 namespace {
-bool Finite(const Vector3& v) {
+bool FiniteRigidbody(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 }  // namespace
@@ -40,7 +40,7 @@ Vector3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(const Vector3& v) {
-    if (isKinematic || !Finite(v)) return;
+    if (isKinematic || !FiniteRigidbody(v)) return;
     velocity_ = v;
     if (body_) {
         body_->setLinearVelocity(btVector3(v.x, v.y, v.z));
@@ -55,7 +55,7 @@ Vector3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& w) {
-    if (isKinematic || !Finite(w)) return;
+    if (isKinematic || !FiniteRigidbody(w)) return;
     angularVelocity_ = w;
     if (body_) {
         body_->setAngularVelocity(btVector3(w.x, w.y, w.z));
@@ -76,7 +76,7 @@ Quaternion Rigidbody::rotation() const {
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
-    if (!Finite(force)) return;
+    if (!FiniteRigidbody(force)) return;
     switch (mode) {
         case ForceMode::Force:
             force_ = glm::vec3(force_) + glm::vec3(force);
@@ -94,7 +94,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
-    if (!Finite(torque)) return;
+    if (!FiniteRigidbody(torque)) return;
     switch (mode) {
         case ForceMode::Force:
             torque_ = glm::vec3(torque_) + glm::vec3(torque);
@@ -112,7 +112,7 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
 }
 
 void Rigidbody::MovePosition(const Vector3& p) {
-    if (!Finite(p)) return;
+    if (!FiniteRigidbody(p)) return;
     movePosition_ = p;
     hasMovePosition_ = true;
 }

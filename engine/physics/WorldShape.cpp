@@ -6,10 +6,10 @@
 
 namespace {
 
-constexpr float kTiny = 1e-12f;
+constexpr float kShapeTiny = 1e-12f;
 constexpr float kParallel = 1e-6f;  // widens the box test's edge axes when edges are parallel
 
-bool Finite(const glm::vec3& v) {
+bool FiniteWorldShape(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
@@ -17,7 +17,7 @@ bool Finite(const glm::vec3& v) {
 // no length (zero scale) still gets a direction, so flattened objects keep a sane frame.
 void SplitBasis(const glm::mat3& basis, glm::mat3& axes, glm::vec3& lengths) {
     lengths = {glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2])};
-    if (!Finite(lengths)) {  // the shape comes out non-finite and is left out anyway
+    if (!FiniteWorldShape(lengths)) {  // the shape comes out non-finite and is left out anyway
         axes = glm::mat3(1.f);
         return;
     }
@@ -28,10 +28,10 @@ void SplitBasis(const glm::mat3& basis, glm::mat3& axes, glm::vec3& lengths) {
     glm::vec3 ep(0.f), eq(0.f);
     ep[p] = 1.f;
     eq[q] = 1.f;
-    u[p] = lengths[p] > kTiny ? basis[p] / lengths[p] : ep;
+    u[p] = lengths[p] > kShapeTiny ? basis[p] / lengths[p] : ep;
     glm::vec3 v = basis[q] - glm::dot(basis[q], u[p]) * u[p];
     float lv = glm::length(v);
-    if (!(lv > 1e-6f * std::max(lengths[q], kTiny)) || lengths[q] <= kTiny) {
+    if (!(lv > 1e-6f * std::max(lengths[q], kShapeTiny)) || lengths[q] <= kShapeTiny) {
         // No usable second column: any direction square to the first will do.
         v = eq - glm::dot(eq, u[p]) * u[p];
         lv = glm::length(v);
@@ -71,7 +71,7 @@ float SqrDistanceToAabb(const glm::vec3& p, const glm::vec3& he) {
 float SqrDistancePointSegment(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b) {
     glm::vec3 ab = b - a;
     float len2 = glm::dot(ab, ab);
-    float t = len2 > kTiny ? std::clamp(glm::dot(p - a, ab) / len2, 0.f, 1.f) : 0.f;
+    float t = len2 > kShapeTiny ? std::clamp(glm::dot(p - a, ab) / len2, 0.f, 1.f) : 0.f;
     glm::vec3 d = p - (a + ab * t);
     return glm::dot(d, d);
 }
@@ -82,12 +82,12 @@ float SqrDistanceSegments(const glm::vec3& p1, const glm::vec3& q1, const glm::v
     glm::vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
     float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
     float s = 0.f, t = 0.f;
-    if (a <= kTiny && e <= kTiny) return glm::dot(r, r);
-    if (a <= kTiny) {
+    if (a <= kShapeTiny && e <= kShapeTiny) return glm::dot(r, r);
+    if (a <= kShapeTiny) {
         t = std::clamp(f / e, 0.f, 1.f);
     } else {
         float c = glm::dot(d1, r);
-        if (e <= kTiny) {
+        if (e <= kShapeTiny) {
             s = std::clamp(-c / a, 0.f, 1.f);
         } else {
             float b = glm::dot(d1, d2);
@@ -111,7 +111,7 @@ bool SegmentHitsAabb(const glm::vec3& a, const glm::vec3& b, const glm::vec3& he
     glm::vec3 d = b - a;
     float tmin = 0.f, tmax = 1.f;
     for (int i = 0; i < 3; ++i) {
-        if (std::fabs(d[i]) < kTiny) {
+        if (std::fabs(d[i]) < kShapeTiny) {
             if (a[i] < -he[i] || a[i] > he[i]) return false;
             continue;
         }
@@ -271,8 +271,9 @@ WorldShape WorldShape::CapsuleIn(const glm::mat3& basis, const glm::vec3& localC
 }
 
 bool WorldShape::Finite() const {
-    return ::Finite(center) && ::Finite(axes[0]) && ::Finite(axes[1]) && ::Finite(axes[2]) &&
-           ::Finite(halfExtents) && std::isfinite(radius) && std::isfinite(halfSegment);
+    return ::FiniteWorldShape(center) && ::FiniteWorldShape(axes[0]) &&
+           ::FiniteWorldShape(axes[1]) && ::FiniteWorldShape(axes[2]) &&
+           ::FiniteWorldShape(halfExtents) && std::isfinite(radius) && std::isfinite(halfSegment);
 }
 
 glm::vec3 WorldShape::Extents() const {
@@ -328,7 +329,7 @@ bool WorldShape::Raycast(const glm::vec3& o, const glm::vec3& dir, float maxDist
             float tmin = 0.f, tmax = maxDistance;
             int enter = -1;
             for (int i = 0; i < 3; ++i) {
-                if (std::fabs(ld[i]) < kTiny) {
+                if (std::fabs(ld[i]) < kShapeTiny) {
                     if (lo[i] < -halfExtents[i] || lo[i] > halfExtents[i]) return false;
                     continue;
                 }
@@ -358,7 +359,7 @@ bool WorldShape::Raycast(const glm::vec3& o, const glm::vec3& dir, float maxDist
             glm::vec3 dp = dir - glm::dot(dir, ax) * ax;
             glm::vec3 mp = m - glm::dot(m, ax) * ax;
             float qa = glm::dot(dp, dp);
-            if (qa > kTiny) {
+            if (qa > kShapeTiny) {
                 float qb = glm::dot(mp, dp);
                 float qc = glm::dot(mp, mp) - radius * radius;
                 float disc = qb * qb - qa * qc;
@@ -425,7 +426,7 @@ glm::vec3 WorldShape::ClosestPoint(const glm::vec3& p) const {
         case Kind::Capsule: {
             const glm::vec3 a = SegmentStart(), ab = SegmentEnd() - a;
             float len2 = glm::dot(ab, ab);
-            float t = len2 > kTiny ? std::clamp(glm::dot(p - a, ab) / len2, 0.f, 1.f) : 0.f;
+            float t = len2 > kShapeTiny ? std::clamp(glm::dot(p - a, ab) / len2, 0.f, 1.f) : 0.f;
             glm::vec3 s = a + ab * t;
             glm::vec3 d = p - s;
             float len = glm::length(d);

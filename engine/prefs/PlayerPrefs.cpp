@@ -78,7 +78,7 @@ struct Store {
     bool warnedMemoryOnly = false;
 };
 
-Store& S() {
+Store& PlayerPrefsSlot() {
     static Store s;
     return s;
 }
@@ -181,7 +181,7 @@ Attempt EnsureSchema(sqlite3* db) {
     return result;
 }
 
-std::string_view KindName(size_t index) {
+std::string_view PrefsKindName(size_t index) {
     return PlayerPrefs::KindName(static_cast<PlayerPrefs::Kind>(index));
 }
 
@@ -190,21 +190,21 @@ std::string_view KindName(size_t index) {
 bool DecodeRow(sqlite3_stmt* st, Value& out, std::string& why) {
     const std::string kind = ColumnText(st, 1);
     const int type = sqlite3_column_type(st, 2);
-    if (kind == KindName(0)) {
+    if (kind == PrefsKindName(0)) {
         const sqlite3_int64 v = sqlite3_column_int64(st, 2);
         if (type == SQLITE_INTEGER && v >= std::numeric_limits<int32_t>::min() &&
             v <= std::numeric_limits<int32_t>::max()) {
             out = static_cast<int32_t>(v);
             return true;
         }
-    } else if (kind == KindName(1)) {
+    } else if (kind == PrefsKindName(1)) {
         const double v = sqlite3_column_double(st, 2);
         const bool fits = std::isinf(v) || std::abs(v) <= std::numeric_limits<float>::max();
         if ((type == SQLITE_FLOAT || type == SQLITE_INTEGER) && fits) {
             out = static_cast<float>(v);
             return true;
         }
-    } else if (kind == KindName(2)) {
+    } else if (kind == PrefsKindName(2)) {
         if (type == SQLITE_TEXT) {
             out = ColumnText(st, 2);
             return true;
@@ -321,7 +321,7 @@ std::string Timestamp() {
     std::tm local{};
     localtime_r(&now, &local);
     char buf[32];
-    const size_t n = std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+    const size_t n = std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%PlayerPrefsSlot", &local);
     return std::string(buf, n);
 }
 
@@ -390,7 +390,7 @@ void Write(Store& s, std::string_view key, Value v) {
     if (s.conn.db) {
         sqlite3_stmt* st = s.conn.upsert;
         BindKey(st, key);
-        const std::string_view kind = KindName(v.index());
+        const std::string_view kind = PrefsKindName(v.index());
         sqlite3_bind_text(st, 2, kind.data(), static_cast<int>(kind.size()), SQLITE_STATIC);
         if (const auto* i = std::get_if<int32_t>(&v)) {
             sqlite3_bind_int(st, 3, *i);
@@ -409,7 +409,7 @@ void Write(Store& s, std::string_view key, Value v) {
 
 template <class T>
 const T* Find(std::string_view key) {
-    const auto& values = S().values;
+    const auto& values = PlayerPrefsSlot().values;
     auto it = values.find(key);
     return it == values.end() ? nullptr : std::get_if<T>(&it->second);
 }
@@ -418,7 +418,7 @@ const T* Find(std::string_view key) {
 
 bool PlayerPrefs::Open(const fs::path& dataDir, Journal journal) {
     Close();
-    Store& s = S();
+    Store& s = PlayerPrefsSlot();
     s.movedAside.clear();
     // A failed Open logs why; the generic memory-only warning would only repeat it.
     s.warnedMemoryOnly = true;
@@ -466,7 +466,7 @@ bool PlayerPrefs::Open(const fs::path& dataDir, Journal journal) {
 }
 
 void PlayerPrefs::Close() {
-    Store& s = S();
+    Store& s = PlayerPrefsSlot();
     Save();
     s.conn.Reset();
     s.values.clear();
@@ -475,13 +475,13 @@ void PlayerPrefs::Close() {
 }
 
 bool PlayerPrefs::IsOpen() {
-    return S().conn.db != nullptr;
+    return PlayerPrefsSlot().conn.db != nullptr;
 }
 const fs::path& PlayerPrefs::StorePath() {
-    return S().path;
+    return PlayerPrefsSlot().path;
 }
 const fs::path& PlayerPrefs::MovedAsidePath() {
-    return S().movedAside;
+    return PlayerPrefsSlot().movedAside;
 }
 
 fs::path PlayerPrefs::DefaultDataDir() {
@@ -512,7 +512,7 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
 }
 
 void PlayerPrefs::SetInt(std::string_view key, int32_t value) {
-    Write(S(), key, value);
+    Write(PlayerPrefsSlot(), key, value);
 }
 
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
@@ -520,19 +520,19 @@ void PlayerPrefs::SetFloat(std::string_view key, float value) {
         Debug::LogError("PlayerPrefs: refused to store NaN for '{}'; kept the old value", key);
         return;
     }
-    Write(S(), key, value);
+    Write(PlayerPrefsSlot(), key, value);
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    Write(S(), key, std::string(value));
+    Write(PlayerPrefsSlot(), key, std::string(value));
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) {
-    return S().values.contains(key);
+    return PlayerPrefsSlot().values.contains(key);
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
-    Store& s = S();
+    Store& s = PlayerPrefsSlot();
     // Run even for a key missing from memory: a row skipped at load still goes.
     if (s.conn.db) {
         BindKey(s.conn.remove, key);
@@ -542,13 +542,13 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
 }
 
 void PlayerPrefs::DeleteAll() {
-    Store& s = S();
+    Store& s = PlayerPrefsSlot();
     if (s.conn.db) Run(s, s.conn.removeAll, "deleting", "all keys");
     s.values.clear();
 }
 
 void PlayerPrefs::Save() {
-    Store& s = S();
+    Store& s = PlayerPrefsSlot();
     // Only a bug could leave a transaction open; committing it is all Save has to do.
     if (s.conn.db && !sqlite3_get_autocommit(s.conn.db)) {
         if (sqlite3_exec(s.conn.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -559,8 +559,8 @@ void PlayerPrefs::Save() {
 
 std::vector<PlayerPrefs::Entry> PlayerPrefs::Keys() {
     std::vector<Entry> out;
-    out.reserve(S().values.size());
-    for (const auto& [key, v] : S().values) {
+    out.reserve(PlayerPrefsSlot().values.size());
+    for (const auto& [key, v] : PlayerPrefsSlot().values) {
         Entry e{key, static_cast<Kind>(v.index()), {}};
         if (const auto* i = std::get_if<int32_t>(&v)) {
             e.value = std::to_string(*i);

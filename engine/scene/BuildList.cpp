@@ -5,24 +5,24 @@
 #include "engine/scene/Resources.h"
 
 namespace {
-struct State {
+struct BuildListState {
     bool loaded = false;
     std::vector<std::string> scenes;
     std::vector<std::string> layers;
     std::vector<std::string> errors;
 };
-State& S() {
-    static State s;
+BuildListState& BuildListSlot() {
+    static BuildListState s;
     return s;
 }
 
 const std::vector<std::string> kDefaultLayers = {"Default", "TransparentFX", "Ignore Raycast",
                                                  "",        "Water",         "UI"};
 
-void Load() {
-    auto& s = S();
+void LoadBuildList() {
+    auto& s = BuildListSlot();
     if (s.loaded) return;
-    s = State{};
+    s = BuildListState{};
     s.loaded = true;
     s.layers = kDefaultLayers;
     auto file = Resources::ContentRoot() / "build.json";
@@ -77,8 +77,8 @@ void Load() {
 }  // namespace
 
 const std::vector<std::string>& BuildList::Scenes() {
-    Load();
-    return S().scenes;
+    LoadBuildList();
+    return BuildListSlot().scenes;
 }
 
 int BuildList::IndexOf(std::string_view sceneName) {
@@ -96,8 +96,8 @@ const std::string* BuildList::NameAt(int buildIndex) {
 }
 
 int BuildList::LayerIndex(std::string_view layerName) {
-    Load();
-    const auto& layers = S().layers;
+    LoadBuildList();
+    const auto& layers = BuildListSlot().layers;
     for (size_t i = 0; i < layers.size(); ++i) {
         if (!layers[i].empty() && layers[i] == layerName) return static_cast<int>(i);
     }
@@ -105,17 +105,17 @@ int BuildList::LayerIndex(std::string_view layerName) {
 }
 
 std::string BuildList::LayerName(int index) {
-    Load();
-    const auto& layers = S().layers;
+    LoadBuildList();
+    const auto& layers = BuildListSlot().layers;
     if (index < 0 || index >= static_cast<int>(layers.size())) return {};
     return layers[static_cast<size_t>(index)];
 }
 
 std::vector<std::string> BuildList::Validate() {
-    Load();
-    return S().errors;
+    LoadBuildList();
+    return BuildListSlot().errors;
 }
 
 void BuildList::Reload() {
-    S().loaded = false;
+    BuildListSlot().loaded = false;
 }

@@ -15,7 +15,7 @@ constexpr int kMaxFixedStepsPerFrame = 8;
 
 // No fault in one component's hook stops the frame for the others.
 template <class F>
-void Guarded(Component& c, const char* hook, F&& f) {
+void EngineGuarded(Component& c, const char* hook, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
@@ -290,7 +290,7 @@ void Engine::RunStarts() {
             Component* c = ref.get();
             if (!c || c->started_ || !c->enabledInWorld_) continue;
             c->started_ = true;
-            Guarded(*c, "Start", [&] { c->Start(); });
+            EngineGuarded(*c, "Start", [&] { c->Start(); });
         }
     }
 }
@@ -317,7 +317,7 @@ void Engine::RunInvokes() {
             list[i].dead = true;
             continue;
         }
-        Guarded(*owner, method.c_str(), [&] { m->call(*owner); });
+        EngineGuarded(*owner, method.c_str(), [&] { m->call(*owner); });
     }
     std::erase_if(list, [](const Invokes::Entry& e) { return e.dead; });
 }
@@ -481,7 +481,7 @@ void Engine::ResumeRoutines(bool fixedStep) {
                     std::function<bool()>* pred = e.predicate.get();
                     bool result = true;
                     if (pred && *pred && e.owner) {
-                        Guarded(*e.owner, "WaitUntil", [&] { result = (*pred)(); });
+                        EngineGuarded(*e.owner, "WaitUntil", [&] { result = (*pred)(); });
                     }
                     ready = result && !rs.entries[i].dead;
                     break;
@@ -581,7 +581,7 @@ Component* Engine::Attach(GameObject& go, std::unique_ptr<Component> c) {
     go.components_.push_back(std::move(c));
     if (go.activeInHierarchy_ && !go.building_) {
         raw->awoken_ = true;
-        Guarded(*raw, "Awake", [&] { raw->Awake(); });
+        EngineGuarded(*raw, "Awake", [&] { raw->Awake(); });
         if (raw->enabled_ && !raw->enabledInWorld_ && go.activeInHierarchy_) EnableComponent(*raw);
     }
     return raw;
@@ -593,13 +593,13 @@ void Engine::EnableComponent(Component& c) {
     if (c.callbacks_ & component_detail::kFixedUpdate) Lists::Add(lists_->fixed, &c, c.fixedSlot_);
     if (c.callbacks_ & component_detail::kLateUpdate) Lists::Add(lists_->late, &c, c.lateSlot_);
     if (!c.started_) pendingStart_.emplace_back(&c);
-    Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+    EngineGuarded(c, "OnEnable", [&] { c.OnEnable(); });
 }
 
 void Engine::DisableComponent(Component& c) {
     if (!c.enabledInWorld_) return;
     DropFromLists(c);
-    Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+    EngineGuarded(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
 void Engine::DropFromLists(Component& c) {
@@ -629,7 +629,7 @@ void Engine::Activate(GameObject& root) {
             if (!c->awoken_) {
                 const ObjectId cid = c->id();
                 c->awoken_ = true;
-                Guarded(*c, "Awake", [&] { c->Awake(); });
+                EngineGuarded(*c, "Awake", [&] { c->Awake(); });
                 // Awake may have destroyed its own object, or itself, outright.
                 if (Object::Resolve(id) != go) break;
                 if (Object::Resolve(cid) != c) {
@@ -785,7 +785,7 @@ void Engine::DestroyComponentNow(Component& c) {
         return;
     }
     DisableComponent(c);
-    if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+    if (c.awoken_) EngineGuarded(c, "OnDestroy", [&] { c.OnDestroy(); });
     StopRoutines(c);
     CancelInvokes(c, {});
     auto it = std::find_if(go.components_.begin(), go.components_.end(),
@@ -809,7 +809,7 @@ void Engine::DestroyNow(GameObject& root) {
             Component* c = go->components_[i].get();
             if (c->awoken_) {
                 c->awoken_ = false;  // OnDestroy runs once even if a hook destroys it again
-                Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+                EngineGuarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
             }
             go = static_cast<GameObject*>(Object::Resolve(id));
         }
@@ -892,7 +892,7 @@ void ForEachEnabled(const Engine& engine, const char* hook, F&& call) {
         }
     });
     for (auto& r : targets) {
-        if (Component* c = r.get()) Guarded(*c, hook, [&] { call(*c); });
+        if (Component* c = r.get()) EngineGuarded(*c, hook, [&] { call(*c); });
     }
 }
 }  // namespace

@@ -9,7 +9,7 @@ struct Cached {
     std::string text;  // compared whole: a timestamp can miss an edit made within its tick
     std::shared_ptr<const nlohmann::json> json;
 };
-std::map<std::string, Cached>& Cache() {
+std::map<std::string, Cached>& JsonFileCache() {
     static std::map<std::string, Cached> cache;
     return cache;
 }
@@ -54,14 +54,14 @@ std::shared_ptr<const nlohmann::json> ReadCached(const std::filesystem::path& pa
     std::string text;
     if (!ReadText(path, text)) {
         error = label + ": cannot be read";
-        Cache().erase(path.string());
+        JsonFileCache().erase(path.string());
         return nullptr;
     }
-    Cached& slot = Cache()[path.string()];
+    Cached& slot = JsonFileCache()[path.string()];
     if (slot.json && slot.text == text) return slot.json;
     auto parsed = Parse(text, label, error);
     if (!parsed) {
-        Cache().erase(path.string());
+        JsonFileCache().erase(path.string());
         return nullptr;
     }
     slot.text = std::move(text);
@@ -70,6 +70,6 @@ std::shared_ptr<const nlohmann::json> ReadCached(const std::filesystem::path& pa
 }
 
 void ClearCache() {
-    Cache().clear();
+    JsonFileCache().clear();
 }
 }  // namespace JsonFile

@@ -10,16 +10,16 @@
 namespace fs = std::filesystem;
 
 namespace {
-struct State {
+struct ResourcesState {
     fs::path root;
     std::map<std::string, std::shared_ptr<const PrefabAsset>, std::less<>> cache;
 };
-State& S() {
-    static State s;
+ResourcesState& ResourcesSlot() {
+    static ResourcesState s;
     return s;
 }
 
-bool SafeName(std::string_view name) {
+bool ResourceSafeName(std::string_view name) {
     // Names come from content; keep them inside the prefab folder.
     if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) {
         return false;
@@ -32,7 +32,7 @@ bool SafeName(std::string_view name) {
 }  // namespace
 
 const fs::path& Resources::ContentRoot() {
-    auto& s = S();
+    auto& s = ResourcesSlot();
     if (s.root.empty()) {
         const char* env = std::getenv("CHITIN_CONTENT_DIR");
         s.root = env && *env ? fs::path(env) : fs::path(CHITIN_SOURCE_DIR) / "content";
@@ -41,12 +41,12 @@ const fs::path& Resources::ContentRoot() {
 }
 
 void Resources::SetContentRoot(fs::path root) {
-    S().root = std::move(root);
+    ResourcesSlot().root = std::move(root);
     ClearCache();
 }
 
 void Resources::ClearCache() {
-    S().cache.clear();
+    ResourcesSlot().cache.clear();
     JsonFile::ClearCache();
 }
 
@@ -57,13 +57,13 @@ std::string Resources::Relative(const fs::path& p) {
 }
 
 Prefab Resources::Load(std::string_view name, std::string* error) {
-    auto& cache = S().cache;
+    auto& cache = ResourcesSlot().cache;
     if (auto it = cache.find(name); it != cache.end()) return Prefab(it->second);
     auto fail = [&](std::string message) {
         if (error) *error = std::move(message);
         return Prefab();
     };
-    if (!SafeName(name)) return fail("\"" + std::string(name) + "\" is not a prefab name");
+    if (!ResourceSafeName(name)) return fail("\"" + std::string(name) + "\" is not a prefab name");
     fs::path file = ContentRoot() / "prefabs" / (std::string(name) + ".json");
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {

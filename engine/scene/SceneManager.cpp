@@ -19,12 +19,12 @@ struct Request {
     std::shared_ptr<AsyncOperation> op;  // null for a plain LoadScene
 };
 
-struct State {
+struct SceneManagerState {
     std::deque<Request> immediate;
     std::deque<Request> background;
 };
-State& S() {
-    static State s;
+SceneManagerState& SceneManagerSlot() {
+    static SceneManagerState s;
     return s;
 }
 
@@ -99,11 +99,11 @@ bool SceneManager::LoadSceneNow(std::string_view nameView, LoadSceneMode mode,
 
 void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
     std::string name = NameFor(buildIndex);
-    if (!name.empty()) S().immediate.push_back({name, mode, false, nullptr});
+    if (!name.empty()) SceneManagerSlot().immediate.push_back({name, mode, false, nullptr});
 }
 
 void SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
-    S().immediate.push_back({std::string(name), mode, false, nullptr});
+    SceneManagerSlot().immediate.push_back({std::string(name), mode, false, nullptr});
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
@@ -113,20 +113,20 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, Loa
         Complete(*op);  // nothing to wait for; never leave a caller waiting forever
         return op;
     }
-    S().background.push_back({name, mode, false, op});
+    SceneManagerSlot().background.push_back({name, mode, false, op});
     return op;
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name,
                                                              LoadSceneMode mode) {
     auto op = std::make_shared<AsyncOperation>();
-    S().background.push_back({std::string(name), mode, false, op});
+    SceneManagerSlot().background.push_back({std::string(name), mode, false, op});
     return op;
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view name) {
     auto op = std::make_shared<AsyncOperation>();
-    S().immediate.push_back({std::string(name), LoadSceneMode::Single, true, op});
+    SceneManagerSlot().immediate.push_back({std::string(name), LoadSceneMode::Single, true, op});
     return op;
 }
 
@@ -172,7 +172,7 @@ int SceneManager::sceneCountInBuildSettings() {
 }
 
 void SceneManager::ProcessFrameEnd() {
-    auto& s = S();
+    auto& s = SceneManagerSlot();
     // Only what was asked before this frame end: a scene whose Awake asks for a load gets it at
     // the next one, so a scene that reloads itself cannot hang the frame.
     std::deque<Request> batch = std::move(s.immediate);
@@ -201,7 +201,7 @@ void SceneManager::ProcessFrameEnd() {
 }
 
 void SceneManager::ResetState() {
-    auto& s = S();
+    auto& s = SceneManagerSlot();
     s.immediate.clear();
     s.background.clear();
     sceneLoaded.Clear();

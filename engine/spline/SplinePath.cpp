@@ -15,7 +15,7 @@ constexpr float kSamePoint = 1e-5f;
 // Table segments per pruning chunk of the closest-point search.
 constexpr int kChunkSegments = 16;
 
-bool Finite(const Vector3& v) {
+bool FiniteSplinePath(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
@@ -56,7 +56,7 @@ void SplinePath::Describe(TypeBuilder<SplinePath>& t) {
 // ---- editing ------------------------------------------------------------------------------
 
 bool SplinePath::AcceptPoint(const Vector3& p, const char* what) const {
-    if (Finite(p)) return true;
+    if (FiniteSplinePath(p)) return true;
     Debug::LogWarning("SplinePath '{}': {} refused a point that is not a finite number", name(),
                       what);
     return false;
@@ -152,7 +152,8 @@ void SplinePath::BuildCurve() const {
     std::vector<Vector3> pts;
     pts.reserve(points_.size());
     for (const Vector3& p : points_) {
-        if (!Finite(p)) continue;  // content can hold anything; the editing API refuses these
+        if (!FiniteSplinePath(p))
+            continue;  // content can hold anything; the editing API refuses these
         if (!pts.empty() && Vector3::Distance(p, pts.back()) < kSamePoint) continue;
         pts.push_back(p);
     }
@@ -315,7 +316,7 @@ Quaternion SplinePath::GetRotationAtDistance(float distance, EndOfPathInstructio
 
 float SplinePath::GetClosestDistanceAlongPath(const Vector3& worldPoint) const {
     EnsureBuilt();
-    if (worldPos_.size() < 2 || !Finite(worldPoint)) return 0.f;
+    if (worldPos_.size() < 2 || !FiniteSplinePath(worldPoint)) return 0.f;
 
     float best = std::numeric_limits<float>::infinity();
     float bestAlong = 0.f;

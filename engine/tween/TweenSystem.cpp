@@ -35,7 +35,7 @@ float Hop(float rawT, int jumps) {
 }
 
 // A repeatable number in [-1, 1] for one shake point and axis (no per-tween storage needed).
-float Noise(uint32_t seed, uint32_t point, uint32_t axis) {
+float TweenNoise(uint32_t seed, uint32_t point, uint32_t axis) {
     uint32_t x = seed ^ (point * 0x9E3779B9u) ^ (axis * 0x85EBCA6Bu);
     x ^= x >> 16;
     x *= 0x7FEB352Du;
@@ -60,7 +60,7 @@ Vector3 ShakePoint(const TweenRecord& r, int k, int n) {
     Vector3 p;
     for (int a = 0; a < 3; ++a) {
         float d = side * (1.f - w) +
-                  Noise(r.seed, static_cast<uint32_t>(k), static_cast<uint32_t>(a)) * w;
+                  TweenNoise(r.seed, static_cast<uint32_t>(k), static_cast<uint32_t>(a)) * w;
         p[a] = r.to[a] * d * fade;
     }
     return p;

@@ -10,8 +10,8 @@
 
 namespace {
 
-Tween Make(const char* what, TweenKind kind, Transform* target, const Vector3& endValue,
-           float duration) {
+Tween MakeTween(const char* what, TweenKind kind, Transform* target, const Vector3& endValue,
+                float duration) {
     if (!target) {
         Debug::LogError("{}: no target transform, nothing to tween", what);
         return {};
@@ -23,7 +23,7 @@ Tween Make(const char* what, TweenKind kind, Transform* target, const Vector3& e
 
 Tween MakeRotation(const char* what, TweenKind kind, Transform* target, const Quaternion& end,
                    float duration) {
-    Tween t = Make(what, kind, target, Vector3::zero(), duration);
+    Tween t = MakeTween(what, kind, target, Vector3::zero(), duration);
     if (TweenRecord* r = TweenSystem::Instance().Find(t)) {
         r->quaternionEnd = true;
         r->qTo = end;
@@ -33,7 +33,7 @@ Tween MakeRotation(const char* what, TweenKind kind, Transform* target, const Qu
 
 Tween MakeJump(const char* what, TweenKind kind, Transform* target, const Vector3& endValue,
                float jumpPower, int numJumps, float duration) {
-    Tween t = Make(what, kind, target, endValue, duration);
+    Tween t = MakeTween(what, kind, target, endValue, duration);
     if (TweenRecord* r = TweenSystem::Instance().Find(t)) {
         r->jumpPower = jumpPower;
         r->jumps = std::max(1, numJumps);
@@ -44,11 +44,11 @@ Tween MakeJump(const char* what, TweenKind kind, Transform* target, const Vector
 }  // namespace
 
 Tween Tweens::DOMove(Transform* target, const Vector3& endValue, float duration) {
-    return Make("DOMove", TweenKind::Move, target, endValue, duration);
+    return MakeTween("DOMove", TweenKind::Move, target, endValue, duration);
 }
 
 Tween Tweens::DOLocalMove(Transform* target, const Vector3& endValue, float duration) {
-    return Make("DOLocalMove", TweenKind::LocalMove, target, endValue, duration);
+    return MakeTween("DOLocalMove", TweenKind::LocalMove, target, endValue, duration);
 }
 
 Tween Tweens::DOJump(Transform* target, const Vector3& endValue, float jumpPower, int numJumps,
@@ -63,20 +63,20 @@ Tween Tweens::DOLocalJump(Transform* target, const Vector3& endValue, float jump
 }
 
 Tween Tweens::DOScale(Transform* target, const Vector3& endValue, float duration) {
-    return Make("DOScale", TweenKind::Scale, target, endValue, duration);
+    return MakeTween("DOScale", TweenKind::Scale, target, endValue, duration);
 }
 
 Tween Tweens::DOScale(Transform* target, float endValue, float duration) {
-    return Make("DOScale", TweenKind::Scale, target, Vector3(endValue, endValue, endValue),
-                duration);
+    return MakeTween("DOScale", TweenKind::Scale, target, Vector3(endValue, endValue, endValue),
+                     duration);
 }
 
 Tween Tweens::DORotate(Transform* target, const Vector3& endEuler, float duration) {
-    return Make("DORotate", TweenKind::Rotate, target, endEuler, duration);
+    return MakeTween("DORotate", TweenKind::Rotate, target, endEuler, duration);
 }
 
 Tween Tweens::DOLocalRotate(Transform* target, const Vector3& endEuler, float duration) {
-    return Make("DOLocalRotate", TweenKind::LocalRotate, target, endEuler, duration);
+    return MakeTween("DOLocalRotate", TweenKind::LocalRotate, target, endEuler, duration);
 }
 
 Tween Tweens::DORotateQuaternion(Transform* target, const Quaternion& endValue, float duration) {
@@ -91,7 +91,7 @@ Tween Tweens::DOLocalRotateQuaternion(Transform* target, const Quaternion& endVa
 
 Tween Tweens::DOShakeRotation(Transform* target, float duration, const Vector3& strength,
                               int vibrato, float randomness, bool fadeOut) {
-    Tween t = Make("DOShakeRotation", TweenKind::ShakeRotation, target, strength, duration);
+    Tween t = MakeTween("DOShakeRotation", TweenKind::ShakeRotation, target, strength, duration);
     if (TweenRecord* r = TweenSystem::Instance().Find(t)) {
         r->vibrato = vibrato;
         r->randomness = randomness;

@@ -47,7 +47,7 @@ Vector2 Exit(const Rect& r, Vector2 p, float degrees) {
     return {p.x + d.x * s, p.y + d.y * s};
 }
 
-float Wrap360(float a) {
+float ImageWrap360(float a) {
     a = std::fmod(a, 360.f);
     return a < 0.f ? a + 360.f : a;
 }
@@ -107,7 +107,7 @@ std::vector<Vector2> Image::VisibleShape() const {
         Vector2 d = c - centre;
         if (d.sqrMagnitude() < 1e-12f) continue;  // the fan's own corner
         float angle = std::atan2(d.y, d.x) * Mathf::Rad2Deg;
-        float offset = Wrap360(dir * (angle - start));
+        float offset = ImageWrap360(dir * (angle - start));
         if (offset > 0.f && offset < extent) rim.emplace_back(offset, c);
     }
     rim.emplace_back(extent, Exit(r, centre, start + dir * extent));

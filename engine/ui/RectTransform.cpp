@@ -9,11 +9,11 @@ namespace {
 Vector2 Mul(Vector2 a, Vector2 b) {
     return {a.x * b.x, a.y * b.y};
 }
-float Finite(float v) {
+float FiniteRectTransform(float v) {
     return std::isfinite(v) ? v : 0.f;
 }
-Vector2 Finite(Vector2 v) {
-    return {Finite(v.x), Finite(v.y)};
+Vector2 FiniteRectTransform(Vector2 v) {
+    return {FiniteRectTransform(v.x), FiniteRectTransform(v.y)};
 }
 }  // namespace
 
@@ -31,11 +31,12 @@ RectTransform* RectTransform::parentRect() const {
 }
 
 Rect RectTransform::rect() const {
-    Vector2 size = Finite(sizeDelta);
+    Vector2 size = FiniteRectTransform(sizeDelta);
     if (const RectTransform* p = parentRect()) {
-        size = Vector2(size + Mul(p->size(), Finite(anchorMax) - Finite(anchorMin)));
+        size = Vector2(
+            size + Mul(p->size(), FiniteRectTransform(anchorMax) - FiniteRectTransform(anchorMin)));
     }
-    Vector2 pv = Finite(pivot);
+    Vector2 pv = FiniteRectTransform(pivot);
     return {-pv.x * size.x, -pv.y * size.y, size.x, size.y};
 }
 
@@ -43,7 +44,8 @@ Vector2 RectTransform::AnchorReference() const {
     const RectTransform* p = parentRect();
     if (!p) return {0.f, 0.f};
     Rect pr = p->rect();
-    Vector2 lo = Finite(anchorMin), hi = Finite(anchorMax), pv = Finite(pivot);
+    Vector2 lo = FiniteRectTransform(anchorMin), hi = FiniteRectTransform(anchorMax),
+            pv = FiniteRectTransform(pivot);
     Vector2 at{lo.x + (hi.x - lo.x) * pv.x, lo.y + (hi.y - lo.y) * pv.y};
     return Vector2(pr.min() + Mul(pr.size(), at));
 }
@@ -52,7 +54,7 @@ void RectTransform::Awake() {
     Vector3 local = transform()->localPosition();
     Vector2 ref = AnchorReference();
     if (local.x == 0.f && local.y == 0.f) {
-        Vector2 p = Vector2(Finite(anchoredPosition_) + ref);
+        Vector2 p = Vector2(FiniteRectTransform(anchoredPosition_) + ref);
         transform()->SetLocalPosition({p.x, p.y, local.z});
         appliedLocal_ = p;
     } else {
@@ -74,7 +76,8 @@ void RectTransform::Sync() {
     Vector2 ref = AnchorReference();
     bool place = false;
     if (anchoredPosition_ != appliedAnchored_) {
-        anchoredPosition_ = Finite(anchoredPosition_);  // written as a field (inspector, script)
+        anchoredPosition_ =
+            FiniteRectTransform(anchoredPosition_);  // written as a field (inspector, script)
         place = true;
     } else if (lxy != appliedLocal_) {
         anchoredPosition_ = Vector2(lxy - ref);  // moved through the Transform
@@ -97,7 +100,7 @@ Vector2 RectTransform::anchoredPosition() {
 
 void RectTransform::SetAnchoredPosition(Vector2 position) {
     Sync();
-    anchoredPosition_ = Finite(position);
+    anchoredPosition_ = FiniteRectTransform(position);
     Sync();
 }
 

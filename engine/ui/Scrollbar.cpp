@@ -15,26 +15,26 @@ void Scrollbar::Describe(TypeBuilder<Scrollbar>& t) {
 }
 
 namespace {
-float Unit(float v) {
+float ScrollUnit(float v) {
     return std::isnan(v) ? 0.f : Mathf::Clamp01(v);
 }
 }  // namespace
 
 float Scrollbar::value() const {
-    return Unit(value_);
+    return ScrollUnit(value_);
 }
 float Scrollbar::size() const {
-    return Unit(size_);
+    return ScrollUnit(size_);
 }
 
 void Scrollbar::SetSize(float s) {
-    size_ = Unit(s);
+    size_ = ScrollUnit(s);
     UpdateVisuals();
 }
 
 void Scrollbar::Set(float v, bool notify) {
     float before = value();
-    value_ = Unit(v);
+    value_ = ScrollUnit(v);
     UpdateVisuals();
     if (notify && value_ != before) onValueChanged.Invoke(value_);
 }

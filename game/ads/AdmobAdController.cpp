@@ -17,7 +17,7 @@ constexpr int kLowMemoryMegabytes = 512;
 
 // The SDK is asked for main-thread events, but a handler must not trust that.
 template <class F>
-void OnMain(AdmobAdController* self, F f) {
+void AdmobOnMain(AdmobAdController* self, F f) {
     if (MainThreadQueue::IsMainThread()) {
         f();
         return;
@@ -28,7 +28,7 @@ void OnMain(AdmobAdController* self, F f) {
     });
 }
 
-QuorAnalysisManager* Analytics() {
+QuorAnalysisManager* AdmobAnalytics() {
     return QuorAnalysisManager::Instance.get();
 }
 }  // namespace
@@ -199,23 +199,25 @@ void AdmobAdController::OnInterstitialLoaded(std::shared_ptr<DirectInterstitialA
     isLoadingAdmobInterstitialAd = false;
     std::weak_ptr<DirectInterstitialAd> weak = ad;
     ad->OnAdPaid.AddBound(this, [this, weak](const AdValue& value) {
-        OnMain(this, [this, weak, value] {
+        AdmobOnMain(this, [this, weak, value] {
             Debug::Log("admob interstitial ad paid {} {}.", value.Value, value.CurrencyCode);
             auto a = weak.lock();
-            if (Analytics() && a)
-                Analytics()->PaidAdAnalytics("INTERSTITIAL_ADMOB", a->GetResponseInfo(), value);
+            if (AdmobAnalytics() && a)
+                AdmobAnalytics()->PaidAdAnalytics("INTERSTITIAL_ADMOB", a->GetResponseInfo(),
+                                                  value);
         });
     });
     ad->OnAdImpressionRecorded.AddBound(this, [this] {
-        OnMain(this, [] { Debug::Log("admob interstitial ad recorded an impression."); });
+        AdmobOnMain(this, [] { Debug::Log("admob interstitial ad recorded an impression."); });
     });
-    ad->OnAdClicked.AddBound(
-        this, [this] { OnMain(this, [] { Debug::Log("admob interstitial ad was clicked."); }); });
+    ad->OnAdClicked.AddBound(this, [this] {
+        AdmobOnMain(this, [] { Debug::Log("admob interstitial ad was clicked."); });
+    });
     ad->OnAdFullScreenContentOpened.AddBound(this, [this] {
-        OnMain(this, [] { Debug::Log("admob interstitial ad full screen content opened."); });
+        AdmobOnMain(this, [] { Debug::Log("admob interstitial ad full screen content opened."); });
     });
     ad->OnAdFullScreenContentClosed.AddBound(this, [this, weak] {
-        OnMain(this, [this, weak] {
+        AdmobOnMain(this, [this, weak] {
             auto a = weak.lock();
             // Only the close of the show on screen counts; a repeat changes nothing.
             if (!a || interstitialShowing_ == 0 || a != interstitialAdmobAd) return;
@@ -236,7 +238,7 @@ void AdmobAdController::OnInterstitialLoaded(std::shared_ptr<DirectInterstitialA
         });
     });
     ad->OnAdFullScreenContentFailed.AddBound(this, [this, weak](const AdError& error) {
-        OnMain(this, [this, weak, message = error.GetMessage()] {
+        AdmobOnMain(this, [this, weak, message = error.GetMessage()] {
             auto a = weak.lock();
             if (!a || interstitialShowing_ == 0 || a != interstitialAdmobAd) return;
             interstitialShowing_ = 0;
@@ -271,7 +273,7 @@ void AdmobAdController::showAdmobInterstitialAd(bool shouldUseAdDelayCheck) {
             return;
         }
         AdConstants::IsAdWasShowing = true;
-        if (auto* a = Analytics()) {
+        if (auto* a = AdmobAnalytics()) {
             a->AdAnalysis(substitute ? AdController::AdType::REWARDED_INTERSTITIAL_ADMOB
                                      : AdController::AdType::INTERSTITIAL_ADMOB);
         }
@@ -348,24 +350,25 @@ void AdmobAdController::OnRewardedLoaded(std::shared_ptr<DirectRewardedAd> ad) {
     rewardRetryAttempt = 0;
     std::weak_ptr<DirectRewardedAd> weak = ad;
     ad->OnAdPaid.AddBound(this, [this, weak](const AdValue& value) {
-        OnMain(this, [weak, value] {
+        AdmobOnMain(this, [weak, value] {
             auto a = weak.lock();
-            if (Analytics() && a)
-                Analytics()->PaidAdAnalytics("REWARD_ADMOB", a->GetResponseInfo(), value);
+            if (AdmobAnalytics() && a)
+                AdmobAnalytics()->PaidAdAnalytics("REWARD_ADMOB", a->GetResponseInfo(), value);
         });
     });
-    ad->OnAdImpressionRecorded.AddBound(
-        this, [this] { OnMain(this, [] { Debug::Log("Rewarded ad recorded an impression."); }); });
+    ad->OnAdImpressionRecorded.AddBound(this, [this] {
+        AdmobOnMain(this, [] { Debug::Log("Rewarded ad recorded an impression."); });
+    });
     ad->OnAdClicked.AddBound(
-        this, [this] { OnMain(this, [] { Debug::Log("Rewarded ad was clicked."); }); });
+        this, [this] { AdmobOnMain(this, [] { Debug::Log("Rewarded ad was clicked."); }); });
     ad->OnAdFullScreenContentOpened.AddBound(this, [this] {
-        OnMain(this, [this] {
+        AdmobOnMain(this, [this] {
             Debug::Log("(------ SHOWING REWARDED AD ------");
             isRewardedAdAdBeingLoaded = false;
         });
     });
     ad->OnAdFullScreenContentClosed.AddBound(this, [this, weak] {
-        OnMain(this, [this, weak] {
+        AdmobOnMain(this, [this, weak] {
             auto a = weak.lock();
             if (!a || rewardedShowing_ == 0 || a != rewardedAd) return;
             rewardedShowing_ = 0;
@@ -378,7 +381,7 @@ void AdmobAdController::OnRewardedLoaded(std::shared_ptr<DirectRewardedAd> ad) {
         });
     });
     ad->OnAdFullScreenContentFailed.AddBound(this, [this, weak](const AdError&) {
-        OnMain(this, [this, weak] {
+        AdmobOnMain(this, [this, weak] {
             auto a = weak.lock();
             if (!a || rewardedShowing_ == 0 || a != rewardedAd) return;
             rewardedShowing_ = 0;
@@ -409,8 +412,9 @@ void AdmobAdController::ShowRewardedAd() {
         if (AdController* c = AdController::instance)
             c->BeginRewardSession(AdController::RewardSource::Direct);
         uint64_t show = rewardedShowing_ = ++lastShow_;
-        rewardedAd->Show(
-            [this, show](const Reward&) { OnMain(this, [this, show] { OnRewardEarned(show); }); });
+        rewardedAd->Show([this, show](const Reward&) {
+            AdmobOnMain(this, [this, show] { OnRewardEarned(show); });
+        });
         return;
     }
     if (isRewardedAdAdBeingLoaded) {

@@ -15,7 +15,7 @@ namespace {
 // load that ends it destroys it.
 class SceneReloadHost : public Component {};
 
-void SetActiveIf(GameObject* go, bool active) {
+void SceneSetActiveIf(GameObject* go, bool active) {
     if (go) go->SetActive(active);
 }
 
@@ -43,8 +43,8 @@ void SceneLoad::ReloadSceneLizard() {
 void SceneLoad::BackToOpenWorldArea() {
     if (FlowLinks::uiPanels) {
         FlowLinks::UiPanels ui = FlowLinks::uiPanels();
-        SetActiveIf(ui.OpenWorldSplashScreen, true);
-        SetActiveIf(ui.MainCanvus, false);
+        SceneSetActiveIf(ui.OpenWorldSplashScreen, true);
+        SceneSetActiveIf(ui.MainCanvus, false);
     }
     ReloadFromNameCheck();
 }
@@ -73,13 +73,13 @@ void SceneLoad::HideGamePanels() {
     if (!FlowLinks::uiPanels) return;
     FlowLinks::UiPanels ui = FlowLinks::uiPanels();
     if (ui.isLizardScene) {
-        SetActiveIf(ui.OpenWorldSplashScreen, true);
+        SceneSetActiveIf(ui.OpenWorldSplashScreen, true);
         return;
     }
-    SetActiveIf(ui.newInsectPanel, false);
-    SetActiveIf(ui.OpenWorldSplashScreen, true);
-    SetActiveIf(ui.MainCanvus, false);
-    SetActiveIf(ui.popUpForLizardScene, false);
+    SceneSetActiveIf(ui.newInsectPanel, false);
+    SceneSetActiveIf(ui.OpenWorldSplashScreen, true);
+    SceneSetActiveIf(ui.MainCanvus, false);
+    SceneSetActiveIf(ui.popUpForLizardScene, false);
 }
 
 void SceneLoad::ReloadFromNameCheck() {

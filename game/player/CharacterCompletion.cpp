@@ -34,7 +34,7 @@ namespace CharacterController3 {
 using MergeSystem::FunctionTimer;
 
 namespace {
-void Play(ParticleSystem* p) {
+void PlayCompletionSound(ParticleSystem* p) {
     if (p) p->Play();
 }
 
@@ -109,8 +109,8 @@ void CharacterController::TrackDeath() {
             Tweens::DORotate(t, {0.f, 180.f, 0.f}, 0.3f).OnComplete(this, [this, t] {
                 Tweens::DOScale(t, Vector3::zero(), 0.35f).OnComplete(this, [this, t] {
                     Tweens::DOLocalRotate(t, Vector3::zero(), 0.001f);
-                    Play(deathParticle.get());
-                    Play(hitOnHigerlevelParticle.get());
+                    PlayCompletionSound(deathParticle.get());
+                    PlayCompletionSound(hitOnHigerlevelParticle.get());
                     t->gameObject()->SetActive(false);
                 });
             });
@@ -125,8 +125,8 @@ void CharacterController::OpenWorldEnd() {
     InteractSyetem::LevelFeedback::PlaySound(InteractSyetem::LevelFeedback::Clip::bombHitClip);
     if (GameObject* form = currentInsect.get()) {
         Tweens::DOLocalRotate(form->transform(), Vector3::zero(), 0.001f);
-        Play(deathParticle.get());
-        Play(hitOnHigerlevelParticle.get());
+        PlayCompletionSound(deathParticle.get());
+        PlayCompletionSound(hitOnHigerlevelParticle.get());
         form->SetActive(false);
     }
     openWorldCheck = false;

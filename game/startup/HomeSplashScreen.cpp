@@ -8,7 +8,7 @@
 #include "game/startup/SplashSequence.h"
 
 namespace {
-SplashSequence::Slots SlotsOf(HomeSplashScreen& s) {
+SplashSequence::Slots HomeSlotsOf(HomeSplashScreen& s) {
     return {&s.Loading1, &s.minTimeToComplete, &s.sceneToLoad1, &s.operation, &s.DoneLoading1};
 }
 }  // namespace
@@ -19,11 +19,11 @@ void HomeSplashScreen::Awake() {
 
 void HomeSplashScreen::Start() {
     if (Image* bar = Loading1.get()) bar->SetFillAmount(0.f);
-    StartCoroutine(SplashSequence::Run(SlotsOf(*this)));
+    StartCoroutine(SplashSequence::Run(HomeSlotsOf(*this)));
 }
 
 void HomeSplashScreen::Update() {
-    SplashSequence::SwitchWhenDone(SlotsOf(*this), sceneTounLoad1);
+    SplashSequence::SwitchWhenDone(HomeSlotsOf(*this), sceneTounLoad1);
 }
 
 void HomeSplashScreen::OnDestroy() {

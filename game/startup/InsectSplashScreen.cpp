@@ -8,18 +8,18 @@
 #include "game/startup/SplashSequence.h"
 
 namespace {
-SplashSequence::Slots SlotsOf(InsectSplashScreen& s) {
+SplashSequence::Slots InsectSlotsOf(InsectSplashScreen& s) {
     return {&s.Loading, &s.minTimeToComplete, &s.sceneToLoad, &s.operation, &s.DoneLoading};
 }
 }  // namespace
 
 void InsectSplashScreen::Start() {
     if (Image* bar = Loading.get()) bar->SetFillAmount(0.f);
-    StartCoroutine(SplashSequence::Run(SlotsOf(*this)));
+    StartCoroutine(SplashSequence::Run(InsectSlotsOf(*this)));
 }
 
 void InsectSplashScreen::Update() {
-    SplashSequence::SwitchWhenDone(SlotsOf(*this), sceneTounLoad);
+    SplashSequence::SwitchWhenDone(InsectSlotsOf(*this), sceneTounLoad);
 }
 
 int InsectSplashScreen::CutSceneCount() {

@@ -12,16 +12,16 @@
 #include "platform/ads/DirectRewardedAd.h"
 
 namespace {
-DirectAdSdk* g_installed = nullptr;
+DirectAdSdk* g_installedDirect = nullptr;
 const char* kKindNames[] = {"interstitial", "rewarded", "appopen"};
 }  // namespace
 
 DirectAdSdk& DirectAdSdk::Current() {
-    return g_installed ? *g_installed : AdSimulationSystem::Instance().direct();
+    return g_installedDirect ? *g_installedDirect : AdSimulationSystem::Instance().direct();
 }
 
 void DirectAdSdk::Install(DirectAdSdk* sdk) {
-    g_installed = sdk;
+    g_installedDirect = sdk;
 }
 
 const char* SimulatedDirectAdSdk::FormatKey(AdKind kind) {

@@ -10,16 +10,17 @@
 #include "platform/ads/MediationInterstitialAd.h"
 
 namespace {
-MediationSdk* g_installed = nullptr;
+MediationSdk* g_installedMediation = nullptr;
 constexpr float kRewardedRetrySeconds = 5.f;  // the SDK's own reload pace after a no-fill
 }  // namespace
 
 MediationSdk& MediationSdk::Current() {
-    return g_installed ? *g_installed : AdSimulationSystem::Instance().mediation();
+    return g_installedMediation ? *g_installedMediation
+                                : AdSimulationSystem::Instance().mediation();
 }
 
 void MediationSdk::Install(MediationSdk* sdk) {
-    g_installed = sdk;
+    g_installedMediation = sdk;
 }
 
 void MediationSdk::ClearEvents() {

@@ -5,28 +5,28 @@
 #include "platform/analytics/SimulatedAnalyticsSdk.h"
 
 namespace {
-struct Services {
+struct AnalyticsSdkServices {
     SimulatedAnalyticsSdk simulated;
     std::atomic<AnalyticsSdk*> installed{nullptr};
 };
-Services& S() {
+AnalyticsSdkServices& AnalyticsSdkSlot() {
     // Never destroyed: a component's OnDestroy may still log an event during shutdown.
-    static Services* s = new Services();
+    static AnalyticsSdkServices* s = new AnalyticsSdkServices();
     return *s;
 }
 }  // namespace
 
 AnalyticsSdk& AnalyticsSdk::Get() {
-    AnalyticsSdk* installed = S().installed.load();
-    return installed ? *installed : S().simulated;
+    AnalyticsSdk* installed = AnalyticsSdkSlot().installed.load();
+    return installed ? *installed : AnalyticsSdkSlot().simulated;
 }
 
 void AnalyticsSdk::Install(AnalyticsSdk* sdk) {
-    S().installed = sdk;
+    AnalyticsSdkSlot().installed = sdk;
 }
 
 SimulatedAnalyticsSdk& AnalyticsSdk::Simulated() {
-    return S().simulated;
+    return AnalyticsSdkSlot().simulated;
 }
 
 std::string_view ConsentTypeName(ConsentType type) {

@@ -5,25 +5,25 @@
 #include "platform/analytics/SimulatedAttributionSdk.h"
 
 namespace {
-struct Services {
+struct AttributionSdkServices {
     SimulatedAttributionSdk simulated;
     std::atomic<AttributionSdk*> installed{nullptr};
 };
-Services& S() {
-    static Services* s = new Services();
+AttributionSdkServices& AttributionSdkSlot() {
+    static AttributionSdkServices* s = new AttributionSdkServices();
     return *s;
 }
 }  // namespace
 
 AttributionSdk& AttributionSdk::Get() {
-    AttributionSdk* installed = S().installed.load();
-    return installed ? *installed : S().simulated;
+    AttributionSdk* installed = AttributionSdkSlot().installed.load();
+    return installed ? *installed : AttributionSdkSlot().simulated;
 }
 
 void AttributionSdk::Install(AttributionSdk* sdk) {
-    S().installed = sdk;
+    AttributionSdkSlot().installed = sdk;
 }
 
 SimulatedAttributionSdk& AttributionSdk::Simulated() {
-    return S().simulated;
+    return AttributionSdkSlot().simulated;
 }

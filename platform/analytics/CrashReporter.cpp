@@ -5,25 +5,25 @@
 #include "platform/analytics/SimulatedCrashReporter.h"
 
 namespace {
-struct Services {
+struct CrashReporterServices {
     SimulatedCrashReporter simulated;
     std::atomic<CrashReporter*> installed{nullptr};
 };
-Services& S() {
-    static Services* s = new Services();
+CrashReporterServices& CrashReporterSlot() {
+    static CrashReporterServices* s = new CrashReporterServices();
     return *s;
 }
 }  // namespace
 
 CrashReporter& CrashReporter::Get() {
-    CrashReporter* installed = S().installed.load();
-    return installed ? *installed : S().simulated;
+    CrashReporter* installed = CrashReporterSlot().installed.load();
+    return installed ? *installed : CrashReporterSlot().simulated;
 }
 
 void CrashReporter::Install(CrashReporter* reporter) {
-    S().installed = reporter;
+    CrashReporterSlot().installed = reporter;
 }
 
 SimulatedCrashReporter& CrashReporter::Simulated() {
-    return S().simulated;
+    return CrashReporterSlot().simulated;
 }

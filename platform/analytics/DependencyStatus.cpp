@@ -3,7 +3,7 @@
 #include <array>
 
 namespace {
-constexpr std::array<std::string_view, 8> kNames = {
+constexpr std::array<std::string_view, 8> kDependencyNames = {
     "Available",           "UnavailableDisabled",   "UnavailableInvalid",
     "UnavailableMissing",  "UnavailablePermission", "UnavailableUpdaterequired",
     "UnavailableUpdating", "UnavailableOther",
@@ -12,12 +12,12 @@ constexpr std::array<std::string_view, 8> kNames = {
 
 std::string_view DependencyStatusName(DependencyStatus status) {
     auto i = static_cast<size_t>(status);
-    return i < kNames.size() ? kNames[i] : "Unknown";
+    return i < kDependencyNames.size() ? kDependencyNames[i] : "Unknown";
 }
 
 bool ParseDependencyStatus(std::string_view name, DependencyStatus& out) {
-    for (size_t i = 0; i < kNames.size(); ++i) {
-        if (kNames[i] == name) {
+    for (size_t i = 0; i < kDependencyNames.size(); ++i) {
+        if (kDependencyNames[i] == name) {
             out = static_cast<DependencyStatus>(i);
             return true;
         }

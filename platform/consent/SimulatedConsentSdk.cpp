@@ -4,15 +4,15 @@
 #include "platform/ads/AdSimulationSystem.h"
 
 namespace {
-ConsentSdk* g_installed = nullptr;
+ConsentSdk* g_installedConsent = nullptr;
 }
 
 ConsentSdk& ConsentSdk::Current() {
-    return g_installed ? *g_installed : AdSimulationSystem::Instance().consent();
+    return g_installedConsent ? *g_installedConsent : AdSimulationSystem::Instance().consent();
 }
 
 void ConsentSdk::Install(ConsentSdk* sdk) {
-    g_installed = sdk;
+    g_installedConsent = sdk;
 }
 
 bool SimulatedConsentSdk::Policy::Apply(const nlohmann::json& j, std::string& error) {

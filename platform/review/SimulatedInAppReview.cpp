@@ -5,15 +5,15 @@
 #include "platform/ads/AdSimulationSystem.h"
 
 namespace {
-InAppReview* g_installed = nullptr;
+InAppReview* g_installedReview = nullptr;
 }
 
 InAppReview& InAppReview::Current() {
-    return g_installed ? *g_installed : AdSimulationSystem::Instance().review();
+    return g_installedReview ? *g_installedReview : AdSimulationSystem::Instance().review();
 }
 
 void InAppReview::Install(InAppReview* review) {
-    g_installed = review;
+    g_installedReview = review;
 }
 
 void SimulatedInAppReview::RequestReview(std::function<void(const std::string&)> done) {

@@ -12,7 +12,7 @@
 #include "engine/scene/ValueCodec.h"
 
 namespace {
-constexpr float kFrame = 0.05f;
+constexpr float kFrameAnimator = 0.05f;
 
 // An insect's controller: triggers cut in from any state, a bool and a float steer walking.
 const char* kInsect = R"({
@@ -64,8 +64,8 @@ struct AnimatorTest : ::testing::Test {
         return a;
     }
     static void Run(float seconds) {
-        for (float t = 0.f; t < seconds - 1e-4f; t += kFrame)
-            Engine::Get().Tick(kFrame);
+        for (float t = 0.f; t < seconds - 1e-4f; t += kFrameAnimator)
+            Engine::Get().Tick(kFrameAnimator);
     }
     static int Warnings(const std::string& part) {
         int n = 0;
@@ -150,7 +150,7 @@ TEST_F(AnimatorTest, HashedIdsAddressTheSameParametersAsNames) {
     a->SetInteger("ActionIndex", 9);
     EXPECT_EQ(a->GetInteger(Animator::StringToHash("ActionIndex")), 9);
     a->SetTrigger(walk);
-    Engine::Get().Tick(kFrame);
+    Engine::Get().Tick(kFrameAnimator);
     EXPECT_EQ(a->currentState(), "Walk");
 }
 
@@ -171,7 +171,7 @@ TEST_F(AnimatorTest, TriggerChangesStateOnceAndIsConsumedByThatTransition) {
     // A trigger that no transition of the current state tests waits, set, for one that does.
     a->SetTrigger("Eat");
     a->SetTrigger("Run");
-    Engine::Get().Tick(kFrame);
+    Engine::Get().Tick(kFrameAnimator);
     EXPECT_EQ(a->currentState(), "Eat");
     EXPECT_TRUE(a->GetBool("Run"));
     Run(0.5f);  // Eat ends and hands back to Walk, which takes the waiting Run
@@ -182,24 +182,24 @@ TEST_F(AnimatorTest, TriggerChangesStateOnceAndIsConsumedByThatTransition) {
 
 TEST_F(AnimatorTest, BoolFloatAndIntConditionsAllHaveToHold) {
     Animator* a = Make(kInsect);
-    Engine::Get().Tick(kFrame);
+    Engine::Get().Tick(kFrameAnimator);
     EXPECT_EQ(a->currentState(), "Idle");  // Idle is still true, Value too small
 
     a->SetBool("Idle", false);
-    Engine::Get().Tick(kFrame);
+    Engine::Get().Tick(kFrameAnimator);
     EXPECT_EQ(a->currentState(), "Idle");
     a->SetFloat("Value", 0.5f);  // "Greater" is strict
-    Engine::Get().Tick(kFrame);
+    Engine::Get().Tick(kFrameAnimator);
     EXPECT_EQ(a->currentState(), "Idle");
     a->SetFloat("Value", 0.6f);
-    Engine::Get().Tick(kFrame);
+    Engine::Get().Tick(kFrameAnimator);
     EXPECT_EQ(a->currentState(), "Walk");
 
     a->SetBool("Idle", true);
-    Engine::Get().Tick(kFrame);
+    Engine::Get().Tick(kFrameAnimator);
     EXPECT_EQ(a->currentState(), "Idle");
     a->SetInteger("ActionIndex", 2);
-    Engine::Get().Tick(kFrame);
+    Engine::Get().Tick(kFrameAnimator);
     EXPECT_EQ(a->currentState(), "Dance");
     EXPECT_EQ(a->currentMotion(), "Spin");
 }
@@ -214,7 +214,7 @@ TEST_F(AnimatorTest, AnyStateTransitionCutsInFromEveryState) {
         a->SetBool("Idle", false);
         Run(0.2f);
         a->SetTrigger("Eat");
-        Engine::Get().Tick(kFrame);
+        Engine::Get().Tick(kFrameAnimator);
         EXPECT_EQ(a->currentState(), "Eat");
         EXPECT_FLOAT_EQ(a->normalizedTime(), 0.f);  // entered afresh, Eat included
     }
@@ -223,11 +223,11 @@ TEST_F(AnimatorTest, AnyStateTransitionCutsInFromEveryState) {
     Animator* a = Make(kInsect);
     a->SetBool("Idle", false);
     a->SetTrigger("Walk");
-    Engine::Get().Tick(kFrame);
+    Engine::Get().Tick(kFrameAnimator);
     Run(0.1f);
     float before = a->normalizedTime();
     a->SetTrigger("Walk");
-    Engine::Get().Tick(kFrame);
+    Engine::Get().Tick(kFrameAnimator);
     EXPECT_EQ(a->currentState(), "Walk");
     EXPECT_GT(a->normalizedTime(), before);
 }
@@ -236,7 +236,7 @@ TEST_F(AnimatorTest, ExitTimeWaitsForThePointInTheStatesCycle) {
     Animator* a = Make(kInsect);
     a->SetBool("Idle", false);
     a->SetTrigger("Eat");
-    Engine::Get().Tick(kFrame);
+    Engine::Get().Tick(kFrameAnimator);
     ASSERT_EQ(a->currentState(), "Eat");
     Run(0.35f);  // 0.4-second clip, exit at its end
     EXPECT_EQ(a->currentState(), "Eat");
@@ -272,7 +272,7 @@ TEST_F(AnimatorTest, SpeedScalesPlaybackAndZeroFreezesIt) {
         Animator* a = Make(kInsect);
         a->SetBool("Idle", false);
         a->SetTrigger("Walk");
-        Engine::Get().Tick(kFrame);
+        Engine::Get().Tick(kFrameAnimator);
         a->speed = c.speed;
         Run(0.2f);
         EXPECT_NEAR(a->normalizedTime(), c.expected, 1e-4f);
@@ -281,7 +281,7 @@ TEST_F(AnimatorTest, SpeedScalesPlaybackAndZeroFreezesIt) {
     Engine::Reset();
     Animator* a = Make(kInsect);
     a->SetTrigger("Eat");
-    Engine::Get().Tick(kFrame);
+    Engine::Get().Tick(kFrameAnimator);
     a->speed = 0.f;
     Run(2.f);
     EXPECT_EQ(a->currentState(), "Eat");
@@ -295,7 +295,7 @@ TEST_F(AnimatorTest, DisabledAnimatorHoldsStillAndStartsOverWhenEnabledAgain) {
         a->keepStateOnDisable = keep;
         a->SetBool("Idle", false);
         a->SetTrigger("Walk");
-        Engine::Get().Tick(kFrame);
+        Engine::Get().Tick(kFrameAnimator);
         ASSERT_EQ(a->currentState(), "Walk");
 
         a->SetEnabled(false);

@@ -11,7 +11,7 @@
 #include "engine/scene/Engine.h"
 
 namespace {
-std::vector<std::string> calls;
+std::vector<std::string> callsApplication;
 
 class AppProbe : public Component {
 public:
@@ -21,12 +21,12 @@ public:
         if (quitInUpdate) Application::Quit();
     }
     void OnApplicationPause(bool p) override {
-        calls.push_back(label + ".pause " + (p ? "1" : "0"));
+        callsApplication.push_back(label + ".pause " + (p ? "1" : "0"));
     }
     void OnApplicationFocus(bool f) override {
-        calls.push_back(label + ".focus " + (f ? "1" : "0"));
+        callsApplication.push_back(label + ".focus " + (f ? "1" : "0"));
     }
-    void OnApplicationQuit() override { calls.push_back(label + ".quit"); }
+    void OnApplicationQuit() override { callsApplication.push_back(label + ".quit"); }
 };
 
 class ApplicationTest : public ::testing::Test {
@@ -36,7 +36,7 @@ protected:
         Engine::Get().AddSystem(&ApplicationSystem::Instance());
         Application::ResetState();
         Debug::ClearRecorded();
-        calls.clear();
+        callsApplication.clear();
     }
     void TearDown() override { Engine::Reset(); }
 
@@ -145,20 +145,20 @@ TEST_F(ApplicationTest, PauseAndFocusReachComponentsThenListeners) {
     off->label = "disabled";
     off->SetEnabled(false);
     Application::pauseChanged +=
-        [](bool p) { calls.push_back(std::string("event.pause ") + (p ? "1" : "0")); };
+        [](bool p) { callsApplication.push_back(std::string("event.pause ") + (p ? "1" : "0")); };
     Application::focusChanged +=
-        [](bool f) { calls.push_back(std::string("event.focus ") + (f ? "1" : "0")); };
+        [](bool f) { callsApplication.push_back(std::string("event.focus ") + (f ? "1" : "0")); };
 
     Application::SetApplicationFocus(false);
     Application::SetApplicationPause(true);
-    Application::SetApplicationPause(true);  // no change, no calls
+    Application::SetApplicationPause(true);  // no change, no callsApplication
     EXPECT_TRUE(Application::isPaused());
     Application::SetApplicationPause(false);
     Application::SetApplicationFocus(true);
     Application::SetApplicationFocus(true);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a.focus 0", "event.focus 0", "a.pause 1",
-                                               "event.pause 1", "a.pause 0", "event.pause 0",
-                                               "a.focus 1", "event.focus 1"}));
+    EXPECT_EQ(callsApplication, (std::vector<std::string>{
+                                    "a.focus 0", "event.focus 0", "a.pause 1", "event.pause 1",
+                                    "a.pause 0", "event.pause 0", "a.focus 1", "event.focus 1"}));
 }
 
 TEST_F(ApplicationTest, QuitDuringAFrameRunsQuitHandlersOnceAtItsEnd) {
@@ -171,7 +171,7 @@ TEST_F(ApplicationTest, QuitDuringAFrameRunsQuitHandlersOnceAtItsEnd) {
     EXPECT_TRUE(Engine::Get().quitRequested());
     Engine::Get().Tick(0.02f);
     Application::NotifyQuit();  // a front end closing the window asks again
-    EXPECT_EQ(calls, (std::vector<std::string>{"probe.quit"}));
+    EXPECT_EQ(callsApplication, (std::vector<std::string>{"probe.quit"}));
     EXPECT_EQ(quits, 1);
 }
 }  // namespace

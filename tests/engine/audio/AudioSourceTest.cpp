@@ -15,7 +15,7 @@
 #include "engine/time/Time.h"
 
 namespace {
-constexpr float kFrame = 0.02f;
+constexpr float kFrameAudioSource = 0.02f;
 
 AudioClipHandle Tone(const std::string& name, float seconds) {
     SoundRecipe r;
@@ -52,7 +52,7 @@ protected:
     }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i)
-            Engine::Get().Tick(kFrame);
+            Engine::Get().Tick(kFrameAudioSource);
     }
     static RecordingAudioSink& Rec() { return AudioSystem::Instance().recording(); }
     static size_t Live() { return AudioSystem::Instance().voices().size(); }

@@ -16,9 +16,9 @@
 #include "engine/scene/Registry.h"
 
 namespace {
-constexpr float kFrame = 0.1f;
+constexpr float kFrameCameraBrain = 0.1f;
 
-void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-3f) {
+void ExpectNearCameraBrain(const Vector3& a, const Vector3& b, float eps = 1e-3f) {
     EXPECT_NEAR(a.x, b.x, eps);
     EXPECT_NEAR(a.y, b.y, eps);
     EXPECT_NEAR(a.z, b.z, eps);
@@ -51,8 +51,8 @@ struct CameraBrainTest : ::testing::Test {
         return v;
     }
     static void Run(float seconds) {
-        for (float t = 0.f; t < seconds - 1e-4f; t += kFrame)
-            Engine::Get().Tick(kFrame);
+        for (float t = 0.f; t < seconds - 1e-4f; t += kFrameCameraBrain)
+            Engine::Get().Tick(kFrameCameraBrain);
     }
     Vector3 at() const { return cam->transform()->position(); }
 };
@@ -63,9 +63,9 @@ TEST_F(CameraBrainTest, LiveShotIsTheEnabledOneWithTheHighestPriority) {
         [&](VirtualCamera* in, VirtualCamera* out) { activations.emplace_back(in, out); };
     VirtualCamera* low = Shot("Low", 10, {1, 0, 0});
     VirtualCamera* high = Shot("High", 20, {2, 0, 0});
-    Run(kFrame);
+    Run(kFrameCameraBrain);
     EXPECT_EQ(brain->activeVirtualCamera(), high);
-    ExpectNear(at(), {2, 0, 0});
+    ExpectNearCameraBrain(at(), {2, 0, 0});
 
     struct Step {
         const char* label;
@@ -97,11 +97,11 @@ TEST_F(CameraBrainTest, LiveShotIsTheEnabledOneWithTheHighestPriority) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.label);
         s.change(low, high, tie);
-        Run(kFrame);
+        Run(kFrameCameraBrain);
         EXPECT_EQ(brain->activeVirtualCamera(), s.expected < 0 ? nullptr : shots[s.expected]);
     }
     // With nothing live the camera stays where the last shot put it.
-    ExpectNear(at(), {2, 0, 0});
+    ExpectNearCameraBrain(at(), {2, 0, 0});
     ASSERT_GE(activations.size(), 2u);
     EXPECT_EQ(activations[0], std::make_pair(high, static_cast<VirtualCamera*>(nullptr)));
     EXPECT_EQ(activations[1], std::make_pair(low, high));
@@ -113,16 +113,16 @@ TEST_F(CameraBrainTest, ZeroBlendCutsInTheFrameTheShotChanges) {
     Run(0.5f);
     VirtualCamera* b = Shot("B", 20, {10, 0, 0}, 70.f);
     b->transform()->SetEulerAngles({0, 90, 0});
-    Run(kFrame);
-    ExpectNear(at(), {10, 0, 0});
-    ExpectNear(cam->transform()->forward(), {1, 0, 0});
+    Run(kFrameCameraBrain);
+    ExpectNearCameraBrain(at(), {10, 0, 0});
+    ExpectNearCameraBrain(cam->transform()->forward(), {1, 0, 0});
     EXPECT_FLOAT_EQ(cam->fieldOfView, 70.f);
     EXPECT_FALSE(brain->isBlending());
 }
 
 TEST_F(CameraBrainTest, BlendEasesPositionRotationAndLensOverTheBlendTime) {
     Shot("A", 10, {0, 0, 0}, 40.f);
-    Run(kFrame);
+    Run(kFrameCameraBrain);
     brain->defaultBlend = 1.f;
     VirtualCamera* b = Shot("B", 20, {10, 0, 0}, 80.f);
     b->transform()->SetEulerAngles({0, 90, 0});
@@ -131,18 +131,18 @@ TEST_F(CameraBrainTest, BlendEasesPositionRotationAndLensOverTheBlendTime) {
     EXPECT_TRUE(brain->isBlending());
     EXPECT_NEAR(at().x, 10.f * (3 * 0.04f - 2 * 0.008f), 1e-3f);
     Run(0.3f);  // halfway in time is halfway in space
-    ExpectNear(at(), {5, 0, 0});
+    ExpectNearCameraBrain(at(), {5, 0, 0});
     EXPECT_NEAR(cam->fieldOfView, 60.f, 1e-3f);
     EXPECT_NEAR(cam->transform()->eulerAngles().y, 45.f, 1e-2f);
     Run(0.5f);
-    ExpectNear(at(), {10, 0, 0});
+    ExpectNearCameraBrain(at(), {10, 0, 0});
     EXPECT_FALSE(brain->isBlending());
 
     // A change in the middle of a blend starts from the mixed pose, not from either shot.
     b->SetEnabled(false);
     Run(0.5f);
     b->SetEnabled(true);
-    Run(kFrame);
+    Run(kFrameCameraBrain);
     float mid = at().x;
     EXPECT_GT(mid, 5.f);
     EXPECT_LT(mid, 10.f);
@@ -171,10 +171,10 @@ TEST_F(CameraBrainTest, FollowOffsetIsAppliedInTheChosenSpace) {
         v->lookAt = target->transform();
         v->followOffset = {0, 2, -5};
         v->followSpace = c.space;
-        Run(kFrame);
-        ExpectNear(at(), c.expected);
-        ExpectNear(cam->transform()->forward(),
-                   Vector3(Vector3(4, 1, 5) - c.expected).normalized());
+        Run(kFrameCameraBrain);
+        ExpectNearCameraBrain(at(), c.expected);
+        ExpectNearCameraBrain(cam->transform()->forward(),
+                              Vector3(Vector3(4, 1, 5) - c.expected).normalized());
     }
 }
 
@@ -184,11 +184,11 @@ TEST_F(CameraBrainTest, DampingClosesMostOfTheGapInItsTime) {
     v->follow = target->transform();
     v->followOffset = {0, 0, 0};
     v->damping = 1.f;
-    Run(kFrame);
-    ExpectNear(at(), {0, 0, 0});  // the first frame sits on the goal
+    Run(kFrameCameraBrain);
+    ExpectNearCameraBrain(at(), {0, 0, 0});  // the first frame sits on the goal
 
     target->transform()->SetPosition({10, 0, 0});
-    Run(kFrame);
+    Run(kFrameCameraBrain);
     EXPECT_NEAR(at().x, 10.f * (1.f - std::exp(-4.6051702f * 0.1f)), 1e-3f);
     Run(0.9f);
     EXPECT_NEAR(at().x, 9.9f, 1e-2f);
@@ -197,8 +197,8 @@ TEST_F(CameraBrainTest, DampingClosesMostOfTheGapInItsTime) {
     target->transform()->SetPosition({-20, 0, 0});
     v->SetEnabled(false);
     v->SetEnabled(true);
-    Run(kFrame);
-    ExpectNear(at(), {-20, 0, 0});
+    Run(kFrameCameraBrain);
+    ExpectNearCameraBrain(at(), {-20, 0, 0});
 }
 
 TEST_F(CameraBrainTest, RigAnimatorStatesChooseTheShot) {
@@ -222,7 +222,7 @@ TEST_F(CameraBrainTest, RigAnimatorStatesChooseTheShot) {
     end->transform()->SetParent(rig->transform());
     auto* driver = rig->AddComponent<CameraStateDriver>();
     driver->instructions = {{"Track", track}, {"End", end}};
-    Run(kFrame);
+    Run(kFrameCameraBrain);
     EXPECT_TRUE(track->enabled());
     EXPECT_FALSE(end->enabled());
     EXPECT_EQ(brain->activeVirtualCamera(), track);
@@ -232,14 +232,14 @@ TEST_F(CameraBrainTest, RigAnimatorStatesChooseTheShot) {
     Run(0.3f);
     EXPECT_FALSE(track->enabled());
     EXPECT_EQ(brain->activeVirtualCamera(), nullptr);
-    ExpectNear(at(), {0, 5, -10});
+    ExpectNearCameraBrain(at(), {0, 5, -10});
 
     anim->SetTrigger("End");
-    Run(kFrame);
+    Run(kFrameCameraBrain);
     EXPECT_EQ(anim->currentState(), "End");
     EXPECT_TRUE(end->enabled());
     EXPECT_EQ(brain->activeVirtualCamera(), end);
-    ExpectNear(at(), {0, 2, 8});
+    ExpectNearCameraBrain(at(), {0, 2, 8});
     EXPECT_EQ(driver->CameraFor("Spin"), nullptr);
 }
 }  // namespace

@@ -10,7 +10,7 @@
 #include "engine/scene/Registry.h"
 
 namespace {
-void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-3f) {
+void ExpectNearCamera(const Vector3& a, const Vector3& b, float eps = 1e-3f) {
     EXPECT_NEAR(a.x, b.x, eps);
     EXPECT_NEAR(a.y, b.y, eps);
     EXPECT_NEAR(a.z, b.z, eps);
@@ -56,10 +56,10 @@ TEST_F(CameraTest, WorldViewportAndScreenPointsRoundTrip) {
         Camera* cam = MakeCamera(c.position, c.euler, c.ortho);
         Vector3 vp = cam->WorldToViewportPoint(c.world);
         EXPECT_GT(vp.z, 0.f);
-        ExpectNear(cam->ViewportToWorldPoint(vp), c.world);
+        ExpectNearCamera(cam->ViewportToWorldPoint(vp), c.world);
         Vector3 sp = cam->WorldToScreenPoint(c.world);
-        ExpectNear(sp, {vp.x * 720.f, vp.y * 1280.f, vp.z}, 1e-2f);
-        ExpectNear(cam->ScreenToWorldPoint(sp), c.world);
+        ExpectNearCamera(sp, {vp.x * 720.f, vp.y * 1280.f, vp.z}, 1e-2f);
+        ExpectNearCamera(cam->ScreenToWorldPoint(sp), c.world);
     }
 }
 
@@ -67,10 +67,10 @@ TEST_F(CameraTest, ViewportCoversTheFieldOfViewFromTheBottomLeft) {
     Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 0});
     const float d = 10.f, halfH = std::tan(30.f * 3.14159265f / 180.f) * d;
     const float halfW = halfH * 720.f / 1280.f;
-    ExpectNear(cam->WorldToViewportPoint({0, 0, d}), {0.5f, 0.5f, d});
-    ExpectNear(cam->WorldToViewportPoint({0, halfH, d}), {0.5f, 1.f, d});
-    ExpectNear(cam->WorldToViewportPoint({-halfW, -halfH, d}), {0.f, 0.f, d});
-    ExpectNear(cam->WorldToScreenPoint({halfW, 0, d}), {720.f, 640.f, d}, 1e-2f);
+    ExpectNearCamera(cam->WorldToViewportPoint({0, 0, d}), {0.5f, 0.5f, d});
+    ExpectNearCamera(cam->WorldToViewportPoint({0, halfH, d}), {0.5f, 1.f, d});
+    ExpectNearCamera(cam->WorldToViewportPoint({-halfW, -halfH, d}), {0.f, 0.f, d});
+    ExpectNearCamera(cam->WorldToScreenPoint({halfW, 0, d}), {720.f, 640.f, d}, 1e-2f);
 
     // The screen size comes from the front end; a landscape window widens the view.
     Screen::SetSize(1280, 720);
@@ -85,15 +85,15 @@ TEST_F(CameraTest, ScreenCentreRayRunsAlongTheCameraForward) {
         Camera* cam = MakeCamera({1, 5, -3}, {30, 60, 0}, ortho);
         Vector3 fwd = cam->transform()->forward();
         Ray centre = cam->ScreenPointToRay({360, 640, 0});
-        ExpectNear(centre.direction, fwd);
-        ExpectNear(centre.origin, cam->transform()->position() + fwd * cam->nearClipPlane);
+        ExpectNearCamera(centre.direction, fwd);
+        ExpectNearCamera(centre.origin, cam->transform()->position() + fwd * cam->nearClipPlane);
 
         // Any other pixel's ray passes through that pixel's world points.
         Ray corner = cam->ScreenPointToRay({0, 1280, 0});
         EXPECT_NEAR(corner.direction.magnitude(), 1.f, 1e-4f);
         Vector3 far = cam->ScreenToWorldPoint({0, 1280, 50});
         Vector3 toFar = far - corner.origin;
-        ExpectNear(toFar.normalized(), corner.direction);
+        ExpectNearCamera(toFar.normalized(), corner.direction);
     }
 }
 

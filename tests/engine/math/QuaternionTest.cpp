@@ -5,7 +5,7 @@
 #include <vector>
 
 namespace {
-void ExpectNear(const Vector3& a, const Vector3& b, const char* what, float tol = 1e-4f) {
+void ExpectNearQuaternion(const Vector3& a, const Vector3& b, const char* what, float tol = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, tol) << what;
     EXPECT_NEAR(a.y, b.y, tol) << what;
     EXPECT_NEAR(a.z, b.z, tol) << what;
@@ -26,7 +26,7 @@ TEST(QuaternionTest, EulerAppliesZThenXThenY) {
         {{0, 90, 90}, Vector3::right(), Vector3::up(), "roll before yaw"},
     };
     for (const Case& c : cases)
-        ExpectNear(Quaternion::Euler(c.euler) * c.in, c.out, c.what);
+        ExpectNearQuaternion(Quaternion::Euler(c.euler) * c.in, c.out, c.what);
 }
 
 TEST(QuaternionTest, EulerAnglesRoundTrip) {
@@ -46,8 +46,10 @@ TEST(QuaternionTest, EulerAnglesRoundTrip) {
             << e.x << "," << e.y << "," << e.z << " came back as " << back.x << "," << back.y << ","
             << back.z;
     }
-    ExpectNear(Quaternion::Euler(10, 20, 30).eulerAngles(), {10, 20, 30}, "plain angles", 1e-3f);
-    ExpectNear(Quaternion::Euler(-10, -20, -30).eulerAngles(), {350, 340, 330}, "wrapped", 1e-3f);
+    ExpectNearQuaternion(Quaternion::Euler(10, 20, 30).eulerAngles(), {10, 20, 30}, "plain angles",
+                         1e-3f);
+    ExpectNearQuaternion(Quaternion::Euler(-10, -20, -30).eulerAngles(), {350, 340, 330}, "wrapped",
+                         1e-3f);
 }
 
 TEST(QuaternionTest, LookRotationPointsForwardWithUpAsCloseAsPossible) {
@@ -67,7 +69,7 @@ TEST(QuaternionTest, LookRotationPointsForwardWithUpAsCloseAsPossible) {
     };
     for (const Case& c : cases) {
         Quaternion q = Quaternion::LookRotation(c.forward, c.up);
-        ExpectNear(q * Vector3::forward(), c.forward.normalized(), c.what);
+        ExpectNearQuaternion(q * Vector3::forward(), c.forward.normalized(), c.what);
         Vector3 up = q * Vector3::up();
         EXPECT_NEAR(Vector3::Dot(up, c.forward.normalized()), 0.f, 1e-4f) << c.what;
         // Up stays on the up side unless forward runs along it.
@@ -75,8 +77,9 @@ TEST(QuaternionTest, LookRotationPointsForwardWithUpAsCloseAsPossible) {
             EXPECT_GT(Vector3::Dot(up, c.up), 0.f) << c.what;
         }
     }
-    ExpectNear(Quaternion::LookRotation(Vector3::zero()) * Vector3::forward(), Vector3::forward(),
-               "zero forward gives identity");
-    ExpectNear(Quaternion::LookRotation({1, 0, 0}) * Vector3::up(), Vector3::up(), "up kept");
+    ExpectNearQuaternion(Quaternion::LookRotation(Vector3::zero()) * Vector3::forward(),
+                         Vector3::forward(), "zero forward gives identity");
+    ExpectNearQuaternion(Quaternion::LookRotation({1, 0, 0}) * Vector3::up(), Vector3::up(),
+                         "up kept");
 }
 }  // namespace

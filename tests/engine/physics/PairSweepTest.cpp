@@ -12,9 +12,9 @@
 
 namespace {
 
-using PairSet = std::set<std::pair<uint32_t, uint32_t>>;
+using PairSetPairSweep = std::set<std::pair<uint32_t, uint32_t>>;
 
-struct Scene {
+struct PairSweepScene {
     std::vector<Aabb> boxes;
     std::vector<int> lists;
     std::vector<bool> triggers;
@@ -22,8 +22,8 @@ struct Scene {
 
 // What the sweep must report: every pair of overlapping boxes (touching counts) that pairs a
 // body collider with a free trigger, a body trigger with a free solid, or two body colliders.
-PairSet Expected(const Scene& s) {
-    PairSet out;
+PairSetPairSweep Expected(const PairSweepScene& s) {
+    PairSetPairSweep out;
     for (uint32_t i = 0; i < s.boxes.size(); ++i) {
         for (uint32_t j = i + 1; j < s.boxes.size(); ++j) {
             int a = s.lists[i], b = s.lists[j];
@@ -39,7 +39,7 @@ PairSet Expected(const Scene& s) {
     return out;
 }
 
-std::vector<std::pair<uint32_t, uint32_t>> Found(PairSweep& sweep, const Scene& s) {
+std::vector<std::pair<uint32_t, uint32_t>> Found(PairSweep& sweep, const PairSweepScene& s) {
     std::vector<std::pair<uint32_t, uint32_t>> out;
     sweep.ForEachCandidate(
         [&](uint32_t slot) { return bool(s.triggers[slot]); },
@@ -68,7 +68,7 @@ TEST(PairSweepTest, ReportsEveryCountingPairOnceAlsoAfterMoves) {
             auto grid = [&](int n) {
                 return 0.5f * static_cast<float>(std::uniform_int_distribution<int>(-n, n)(rng));
             };
-            Scene s;
+            PairSweepScene s;
             PairSweep sweep;
             const uint32_t count = 300;
             for (uint32_t i = 0; i < count; ++i) {
@@ -94,7 +94,7 @@ TEST(PairSweepTest, ReportsEveryCountingPairOnceAlsoAfterMoves) {
             EXPECT_TRUE(std::adjacent_find(found.begin(), found.end()) == found.end())
                 << "duplicates";
             auto expected = Expected(s);
-            EXPECT_EQ(PairSet(found.begin(), found.end()), expected);
+            EXPECT_EQ(PairSetPairSweep(found.begin(), found.end()), expected);
             EXPECT_GT(expected.size(), 10u);
 
             // Everything drifts a little, a few jump far, one is dropped: still exact.
@@ -113,7 +113,7 @@ TEST(PairSweepTest, ReportsEveryCountingPairOnceAlsoAfterMoves) {
             s.lists[7] = PairSweep::kNoList;
             sweep.Sort();
             found = Found(sweep, s);
-            EXPECT_EQ(PairSet(found.begin(), found.end()), Expected(s));
+            EXPECT_EQ(PairSetPairSweep(found.begin(), found.end()), Expected(s));
         }
     }
 }

@@ -39,7 +39,7 @@ public:
     }
 };
 
-using PairSet = std::set<std::pair<uint64_t, uint64_t>>;
+using PairSetPhysicsTriggerReference = std::set<std::pair<uint64_t, uint64_t>>;
 
 Rigidbody* BodyOf(const Collider& c) {
     for (GameObject* go = c.gameObject(); go; go = go->parent()) {
@@ -50,10 +50,10 @@ Rigidbody* BodyOf(const Collider& c) {
     return nullptr;
 }
 
-PairSet BruteForcePairs() {
+PairSetPhysicsTriggerReference BruteForcePairs() {
     std::vector<Collider*> all = FindObjectsOfType<Collider>();
     std::erase_if(all, [](Collider* c) { return !c->enabled(); });
-    PairSet pairs;
+    PairSetPhysicsTriggerReference pairs;
     for (size_t i = 0; i < all.size(); ++i) {
         for (size_t j = i + 1; j < all.size(); ++j) {
             Collider* a = all[i];
@@ -72,7 +72,8 @@ PairSet BruteForcePairs() {
     return pairs;
 }
 
-std::vector<PhysicsSystem::StepEvent> Diff(const PairSet& before, const PairSet& after) {
+std::vector<PhysicsSystem::StepEvent> Diff(const PairSetPhysicsTriggerReference& before,
+                                           const PairSetPhysicsTriggerReference& after) {
     using E = PhysicsSystem::StepEvent;
     std::vector<E> events;
     for (const auto& p : before) {
@@ -164,11 +165,11 @@ TEST_F(PhysicsTriggerReferenceTest, SweepMatchesBruteForceEventForEvent) {
         addShape(go, i % 2, 0.7f, false);
     }
 
-    PairSet before;
+    PairSetPhysicsTriggerReference before;
     int enters = 0, exits = 0;
     for (int step = 0; step < 100; ++step) {
         Steps(1);
-        PairSet after = BruteForcePairs();
+        PairSetPhysicsTriggerReference after = BruteForcePairs();
         std::vector<PhysicsSystem::StepEvent> ours;
         for (const auto& e : PhysicsSystem::Instance().stepEvents()) {
             if (e.kind != PhysicsSystem::StepEvent::Kind::CollisionEnter) ours.push_back(e);

@@ -8,7 +8,7 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using LinesPhysicsTrigger = std::vector<std::string>;
 
 struct PhysicsTriggerTest : PhysicsTest {
     // A 2 m trigger box at the origin and a kinematic ball of radius 0.5 left of it.
@@ -35,11 +35,11 @@ TEST_F(PhysicsTriggerTest, EntersOncePerVisitAndExitsOnLeaving) {
         Steps(1);
         if (x == 0.f) Steps(10);  // sitting inside reports nothing new
     }
-    EXPECT_EQ(zoneLog->lines, (Lines{"enter Ball", "exit Ball"}));
-    EXPECT_EQ(ballLog->lines, (Lines{"enter Zone", "exit Zone"}));
+    EXPECT_EQ(zoneLog->lines, (LinesPhysicsTrigger{"enter Ball", "exit Ball"}));
+    EXPECT_EQ(ballLog->lines, (LinesPhysicsTrigger{"enter Zone", "exit Zone"}));
     MoveBall(0.5f);
     Steps(3);
-    EXPECT_EQ(zoneLog->lines, (Lines{"enter Ball", "exit Ball", "enter Ball"}));
+    EXPECT_EQ(zoneLog->lines, (LinesPhysicsTrigger{"enter Ball", "exit Ball", "enter Ball"}));
 }
 
 struct Removal {
@@ -65,16 +65,16 @@ TEST_F(PhysicsTriggerTest, LeavingThePlayEndsThePairWithOneExit) {
         SetUp();
         MoveBall(0);
         Steps(1);
-        ASSERT_EQ(zoneLog->lines, Lines{"enter Ball"});
+        ASSERT_EQ(zoneLog->lines, LinesPhysicsTrigger{"enter Ball"});
         Ref<ContactLog> acted = r.actOnZone ? zoneLog : ballLog;
         Ref<ContactLog> other = r.actOnZone ? ballLog : zoneLog;
         r.act(r.actOnZone ? static_cast<Collider&>(*zone) : *ball);
         Steps(5);  // also proves no stale pair: nothing more arrives
         const std::string otherName = r.actOnZone ? "Zone" : "Ball";
         const std::string actedName = r.actOnZone ? "Ball" : "Zone";
-        EXPECT_EQ(other->lines, (Lines{"enter " + otherName, "exit " + otherName}));
+        EXPECT_EQ(other->lines, (LinesPhysicsTrigger{"enter " + otherName, "exit " + otherName}));
         if (acted) {
-            Lines expected{"enter " + actedName};
+            LinesPhysicsTrigger expected{"enter " + actedName};
             if (r.actedSideHearsExit) expected.push_back("exit " + actedName);
             EXPECT_EQ(acted->lines, expected);
         }
@@ -89,7 +89,7 @@ TEST_F(PhysicsTriggerTest, ReenablingAColliderStartsAFreshPair) {
     Steps(2);
     ball->SetEnabled(true);
     Steps(2);
-    EXPECT_EQ(zoneLog->lines, (Lines{"enter Ball", "exit Ball", "enter Ball"}));
+    EXPECT_EQ(zoneLog->lines, (LinesPhysicsTrigger{"enter Ball", "exit Ball", "enter Ball"}));
 }
 
 TEST_F(PhysicsTriggerTest, NeedsARigidBodyOnOneSide) {
@@ -104,9 +104,9 @@ TEST_F(PhysicsTriggerTest, NeedsARigidBodyOnOneSide) {
     // ...until one of them gets a body, while the scene runs.
     Kinematic(b);
     Steps(1);
-    EXPECT_EQ(logs[0]->lines, Lines{"enter B"});
+    EXPECT_EQ(logs[0]->lines, LinesPhysicsTrigger{"enter B"});
     EXPECT_EQ(logs[1]->Count("enter A") + logs[1]->Count("enter Solid"), 2);
-    EXPECT_EQ(logs[2]->lines, Lines{"enter B"});
+    EXPECT_EQ(logs[2]->lines, LinesPhysicsTrigger{"enter B"});
     // Taking the body away again ends both pairs.
     Destroy(b->GetComponent<Rigidbody>());
     Steps(2);
@@ -123,9 +123,10 @@ TEST_F(PhysicsTriggerTest, ReachesBothObjectsAndTheBodyAboveAChildCollider) {
     ContactLog* segmentLog = Log(segment);
     bug->transform()->SetPosition({0.5f, 0, 0});
     Steps(1);
-    EXPECT_EQ(zoneLog->lines, (Lines{"enter Segment"}));  // the collider that touched, not its body
-    EXPECT_EQ(segmentLog->lines, (Lines{"enter Zone"}));
-    EXPECT_EQ(bugLog->lines, (Lines{"enter Zone"}));
+    EXPECT_EQ(zoneLog->lines,
+              (LinesPhysicsTrigger{"enter Segment"}));  // the collider that touched, not its body
+    EXPECT_EQ(segmentLog->lines, (LinesPhysicsTrigger{"enter Zone"}));
+    EXPECT_EQ(bugLog->lines, (LinesPhysicsTrigger{"enter Zone"}));
     EXPECT_EQ(segment->attachedRigidbody(), bug->GetComponent<Rigidbody>());
 }
 
@@ -138,7 +139,7 @@ TEST_F(PhysicsTriggerTest, IgnoredLayersNeverTrigger) {
     EXPECT_TRUE(zoneLog->lines.empty());
     Physics::IgnoreLayerCollision(11, 8, false);
     Steps(1);
-    EXPECT_EQ(zoneLog->lines, Lines{"enter Ball"});
+    EXPECT_EQ(zoneLog->lines, LinesPhysicsTrigger{"enter Ball"});
     EXPECT_FALSE(Physics::GetIgnoreLayerCollision(8, 11));
 }
 
@@ -159,7 +160,7 @@ TEST_F(PhysicsTriggerTest, ACallbackMayDestroyWhatTheNextOneWouldTouch) {
     // Whoever went first hears the exit at once; the other pair was never announced.
     const ContactLog* first = zoneLog->lines.empty() ? secondLog : zoneLog;
     const ContactLog* later = first == zoneLog ? secondLog : zoneLog;
-    EXPECT_EQ(first->lines, (Lines{"enter Ball", "exit Ball"}));
+    EXPECT_EQ(first->lines, (LinesPhysicsTrigger{"enter Ball", "exit Ball"}));
     EXPECT_TRUE(later->lines.empty());
     EXPECT_EQ(PhysicsSystem::Instance().triggerPairCount(), 0u);
 }
@@ -172,15 +173,15 @@ TEST_F(PhysicsTriggerTest, OnlyThoseToldOfAnEntryHearItsExit) {
     zoneLog->onEnter = [](Collider& other) { other.SetEnabled(false); };
     MoveBall(0);
     Steps(3);
-    EXPECT_EQ(zoneLog->lines, (Lines{"enter Ball", "exit Ball"}));
+    EXPECT_EQ(zoneLog->lines, (LinesPhysicsTrigger{"enter Ball", "exit Ball"}));
     EXPECT_TRUE(second->lines.empty());
     EXPECT_TRUE(ballLog->lines.empty());
     // Back on, it enters afresh and everyone hears it.
     zoneLog->onEnter = nullptr;
     ball->SetEnabled(true);
     Steps(1);
-    EXPECT_EQ(second->lines, Lines{"enter Ball"});
-    EXPECT_EQ(ballLog->lines, Lines{"enter Zone"});
+    EXPECT_EQ(second->lines, LinesPhysicsTrigger{"enter Ball"});
+    EXPECT_EQ(ballLog->lines, LinesPhysicsTrigger{"enter Zone"});
 }
 
 TEST_F(PhysicsTriggerTest, TheBodyStillInPlayHearsWhenItsPartGoes) {
@@ -191,9 +192,10 @@ TEST_F(PhysicsTriggerTest, TheBodyStillInPlayHearsWhenItsPartGoes) {
     ContactLog* segmentLog = Log(segment);
     Steps(1);
     segment->gameObject()->SetActive(false);
-    EXPECT_EQ(bugLog->lines, (Lines{"enter Zone", "exit Zone"}));
-    EXPECT_EQ(segmentLog->lines, Lines{"enter Zone"});  // inactive now, told nothing more
-    EXPECT_EQ(zoneLog->lines, (Lines{"enter Segment", "exit Segment"}));
+    EXPECT_EQ(bugLog->lines, (LinesPhysicsTrigger{"enter Zone", "exit Zone"}));
+    EXPECT_EQ(segmentLog->lines,
+              LinesPhysicsTrigger{"enter Zone"});  // inactive now, told nothing more
+    EXPECT_EQ(zoneLog->lines, (LinesPhysicsTrigger{"enter Segment", "exit Segment"}));
 }
 
 struct Growth {
@@ -224,10 +226,10 @@ TEST_F(PhysicsTriggerTest, AColliderThatGrowsReachesWhatItDidNot) {
         ASSERT_TRUE(zoneLog->lines.empty());  // its edge stops 0.3 m short
         g.grow(*ball, *holder->transform(), 2.f);
         Steps(1);
-        EXPECT_EQ(zoneLog->lines, Lines{"enter Ball"});
+        EXPECT_EQ(zoneLog->lines, LinesPhysicsTrigger{"enter Ball"});
         g.grow(*ball, *holder->transform(), 1.f);
         Steps(1);
-        EXPECT_EQ(zoneLog->lines, (Lines{"enter Ball", "exit Ball"}));
+        EXPECT_EQ(zoneLog->lines, (LinesPhysicsTrigger{"enter Ball", "exit Ball"}));
     }
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using LinesRigidbody = std::vector<std::string>;
 
 struct RigidbodyTest : PhysicsTest {
     // A 10 × 1 × 10 ground slab whose top is at y = 0.5.

@@ -20,20 +20,20 @@
 namespace {
 
 // Appends rather than "k" + to_string(i): g++ 12 at -O3 warns falsely (-Wrestrict) on that.
-std::string Tagged(char tag, int i) {
+std::string TaggedPlayerPrefsDurability(char tag, int i) {
     std::string s(1, tag);
     s += std::to_string(i);
     return s;
 }
 
 std::string IntKey(int i) {
-    return Tagged('k', i);
+    return TaggedPlayerPrefsDurability('k', i);
 }
 
 // Spans several pages, so a torn write would show up as a mix of two payloads: the index at
 // both ends and a fill that changes with it.
 std::string Payload(int i) {
-    const std::string tag = Tagged('#', i) + '#';
+    const std::string tag = TaggedPlayerPrefsDurability('#', i) + '#';
     return tag + std::string(9000, static_cast<char>('a' + i % 26)) + tag;
 }
 

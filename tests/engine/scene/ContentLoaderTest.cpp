@@ -89,7 +89,7 @@ public:
     void Update() override { ++updates; }
 };
 
-void ExpectNear(const Vector3& a, const Vector3& b, const std::string& what) {
+void ExpectNearContentLoader(const Vector3& a, const Vector3& b, const std::string& what) {
     EXPECT_NEAR(a.x, b.x, 1e-4f) << what;
     EXPECT_NEAR(a.y, b.y, 1e-4f) << what;
     EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
@@ -144,9 +144,9 @@ TEST_F(ContentLoaderTest, SceneFieldsOfEveryKindLoad) {
     ASSERT_NE(hero, nullptr);
     EXPECT_EQ(hero->tag, "Player");
     EXPECT_EQ(hero->layer, 6);
-    ExpectNear(hero->transform()->position(), {1, 2, 3}, "position");
-    ExpectNear(hero->transform()->forward(), Vector3::right(), "rotation");
-    ExpectNear(hero->transform()->localScale(), {2, 2, 2}, "scale");
+    ExpectNearContentLoader(hero->transform()->position(), {1, 2, 3}, "position");
+    ExpectNearContentLoader(hero->transform()->forward(), Vector3::right(), "rotation");
+    ExpectNearContentLoader(hero->transform()->localScale(), {2, 2, 2}, "scale");
 
     Mover* m = hero->GetComponent<Mover>();
     ASSERT_NE(m, nullptr);
@@ -157,8 +157,8 @@ TEST_F(ContentLoaderTest, SceneFieldsOfEveryKindLoad) {
     EXPECT_EQ(m->mood, Mood::Angry);
     EXPECT_FLOAT_EQ(m->tint.r, 1.f);
     EXPECT_NEAR(m->tint.a, 128.f / 255.f, 1e-6f);
-    ExpectNear(m->offset, {0, 1, 0}, "offset");
-    ExpectNear(m->turn * Vector3::right(), Vector3::up(), "turn");
+    ExpectNearContentLoader(m->offset, {0, 1, 0}, "offset");
+    ExpectNearContentLoader(m->turn * Vector3::right(), Vector3::up(), "turn");
     EXPECT_EQ(m->target.get(), At("/Arena/Goal"));
     ASSERT_TRUE(m->victim);
     EXPECT_EQ(m->victim->gameObject(), At("/Arena/Goal"));
@@ -168,7 +168,7 @@ TEST_F(ContentLoaderTest, SceneFieldsOfEveryKindLoad) {
     EXPECT_EQ(m->path[0].label, "a");
     EXPECT_EQ(m->path[0].weight, 1);  // left out: the default stays
     EXPECT_EQ(m->path[1].weight, 5);
-    ExpectNear(m->path[1].at, {2, 0, 0}, "record in a list");
+    ExpectNearContentLoader(m->path[1].at, {2, 0, 0}, "record in a list");
     EXPECT_EQ(m->home.label, "home");
     EXPECT_EQ(m->home.weight, 2);
     EXPECT_EQ(m->numbers, (std::vector<int>{1, 2, 3}));
@@ -180,7 +180,7 @@ TEST_F(ContentLoaderTest, PrefabInstancesTakeOverridesAndKeepReferencesInside) {
     GameObject* box = At("/Arena/Box");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->tag, "Finish");  // from the template
-    ExpectNear(box->transform()->localPosition(), {5, 0, 0}, "overridden position");
+    ExpectNearContentLoader(box->transform()->localPosition(), {5, 0, 0}, "overridden position");
     ASSERT_EQ(box->GetComponents<Mover>().size(), 1u);  // the override merged into the template's
     Mover* m = box->GetComponent<Mover>();
     EXPECT_FLOAT_EQ(m->speed, 9.f);
@@ -193,7 +193,8 @@ TEST_F(ContentLoaderTest, PrefabInstancesTakeOverridesAndKeepReferencesInside) {
     EXPECT_EQ(tower->target.get(), At("/Arena/Stack/Base/Lid"));
     EXPECT_EQ(At("/Arena/Stack/Base")->GetComponent<Mover>()->target.get(),
               At("/Arena/Stack/Base/Lid"));
-    ExpectNear(At("/Arena/Stack/Base/Lid")->transform()->position(), {0, 3, 0}, "nested pose");
+    ExpectNearContentLoader(At("/Arena/Stack/Base/Lid")->transform()->position(), {0, 3, 0},
+                            "nested pose");
 }
 
 TEST_F(ContentLoaderTest, InstantiatedPrefabsAreSeparateAndAwakeAtOnce) {
@@ -212,8 +213,8 @@ TEST_F(ContentLoaderTest, InstantiatedPrefabsAreSeparateAndAwakeAtOnce) {
     EXPECT_EQ(mb->target->transform()->parent(), b->transform());
     EXPECT_EQ(ma->hpSeenInAwake, 3);
     EXPECT_EQ(mb->hpSeenInAwake, 3);
-    ExpectNear(b->transform()->position(), {0, 0, 5}, "world position");
-    ExpectNear(b->transform()->forward(), Vector3::back(), "world rotation");
+    ExpectNearContentLoader(b->transform()->position(), {0, 0, 5}, "world position");
+    ExpectNearContentLoader(b->transform()->forward(), Vector3::back(), "world rotation");
     EXPECT_EQ(b->transform()->parent(), parent->transform());
     EXPECT_EQ(Instantiate(Prefab()), nullptr);
     EXPECT_TRUE(Logged("empty prefab"));
@@ -235,7 +236,8 @@ TEST_F(ContentLoaderTest, CopyOfALiveObjectRemapsReferencesInsideAndKeepsOnesOut
     EXPECT_EQ(m->victim->transform()->parent(), copy->transform());  // inside: remapped
     EXPECT_NE(m->victim.get(), box->GetComponent<Mover>()->victim.get());
     EXPECT_EQ(m->hpSeenInAwake, 3);
-    ExpectNear(copy->transform()->position(), box->transform()->position(), "copy in place");
+    ExpectNearContentLoader(copy->transform()->position(), box->transform()->position(),
+                            "copy in place");
 
     Mover* hero =
         Instantiate(At("/Hero")->GetComponent<Mover>(), Vector3{0, 0, 0}, Quaternion::identity());
@@ -249,7 +251,7 @@ TEST_F(ContentLoaderTest, CopyOfALiveObjectRemapsReferencesInsideAndKeepsOnesOut
     GameObject* lid = Instantiate(At("/Arena/Box/Lid"));
     ASSERT_NE(lid, nullptr);
     EXPECT_EQ(lid->transform()->parent(), nullptr);
-    ExpectNear(lid->transform()->position(), {5, 1, 0}, "child copy world position");
+    ExpectNearContentLoader(lid->transform()->position(), {5, 1, 0}, "child copy world position");
 }
 
 TEST_F(ContentLoaderTest, FaultsAreReportedWithFileAndPointer) {

@@ -13,34 +13,36 @@
 #include "engine/time/Time.h"
 
 namespace {
-std::vector<std::string> calls;
+std::vector<std::string> callsLifecycle;
 
-class Probe : public Component {
+class ProbeLifecycle : public Component {
 public:
     std::string label = "p";
     // Test-specific actions run from inside a hook.
     std::function<void()> onAwake, onUpdate, onDestroy;
 
-    static void Describe(TypeBuilder<Probe>& t) { t.Field("label", &Probe::label); }
+    static void Describe(TypeBuilder<ProbeLifecycle>& t) {
+        t.Field("label", &ProbeLifecycle::label);
+    }
 
     void Awake() override {
-        calls.push_back(label + ".Awake");
+        callsLifecycle.push_back(label + ".Awake");
         if (onAwake) onAwake();
     }
-    void OnEnable() override { calls.push_back(label + ".OnEnable"); }
-    void Start() override { calls.push_back(label + ".Start"); }
+    void OnEnable() override { callsLifecycle.push_back(label + ".OnEnable"); }
+    void Start() override { callsLifecycle.push_back(label + ".Start"); }
     void Update() override {
-        calls.push_back(label + ".Update");
+        callsLifecycle.push_back(label + ".Update");
         if (onUpdate) onUpdate();
     }
-    void OnDisable() override { calls.push_back(label + ".OnDisable"); }
+    void OnDisable() override { callsLifecycle.push_back(label + ".OnDisable"); }
     void OnDestroy() override {
-        calls.push_back(label + ".OnDestroy");
+        callsLifecycle.push_back(label + ".OnDestroy");
         if (onDestroy) onDestroy();
     }
 };
 
-class Tagged : public Component {
+class TaggedLifecycle : public Component {
 public:
     std::string label;
 };
@@ -51,16 +53,16 @@ using Calls = std::vector<std::string>;
 struct LifecycleTest : EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
-        Registry::Get().Add<Probe>("TestProbe");
-        calls.clear();
+        Registry::Get().Add<ProbeLifecycle>("TestProbe");
+        callsLifecycle.clear();
     }
     void TearDown() override { EngineTest::TearDown(); }
 
-    static Probe* Make(const std::string& label, Transform* parent = nullptr) {
+    static ProbeLifecycle* Make(const std::string& label, Transform* parent = nullptr) {
         GameObject* go = GameObject::Create(label);
         if (parent) go->transform()->SetParent(parent);
-        Probe* p = go->AddComponent<Probe>();
-        calls.clear();  // the label is set after Awake ran; the test starts from here
+        ProbeLifecycle* p = go->AddComponent<ProbeLifecycle>();
+        callsLifecycle.clear();  // the label is set after Awake ran; the test starts from here
         p->label = label;
         return p;
     }
@@ -68,53 +70,55 @@ struct LifecycleTest : EngineTest {
 
 TEST_F(LifecycleTest, AddComponentRunsAwakeEnableThenStartBeforeFirstUpdate) {
     GameObject* go = GameObject::Create("a");
-    go->AddComponent<Probe>();
-    EXPECT_EQ(calls, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    go->AddComponent<ProbeLifecycle>();
+    EXPECT_EQ(callsLifecycle, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
     Engine::Get().Tick(1.f / 60);
-    EXPECT_EQ(calls, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update"}));
+    EXPECT_EQ(callsLifecycle,
+              (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update"}));
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredAndHandlesReadEmpty) {
     GameObject* go = GameObject::Create("a");
-    Ref<Probe> ref = go->AddComponent<Probe>();
+    Ref<ProbeLifecycle> ref = go->AddComponent<ProbeLifecycle>();
     Ref<GameObject> goRef = go;
     Destroy(go);
     EXPECT_TRUE(ref);
     Engine::Get().Tick(1.f / 60);
     EXPECT_FALSE(ref);
     EXPECT_FALSE(goRef);
-    EXPECT_EQ(calls.back(), "p.OnDestroy");
+    EXPECT_EQ(callsLifecycle.back(), "p.OnDestroy");
     // Slot reuse must not revive the old handle.
-    GameObject::Create("b")->AddComponent<Probe>();
+    GameObject::Create("b")->AddComponent<ProbeLifecycle>();
     EXPECT_FALSE(ref);
 }
 
 TEST_F(LifecycleTest, LoadedSceneAwakesEverythingBeforeAnyStartAndSkipsInactiveChild) {
     ContentRootScope content(ContentRootScope::Fixture());
     ASSERT_TRUE(SceneManager::LoadSceneNow("Lifecycle"));
-    EXPECT_EQ(calls,
+    EXPECT_EQ(callsLifecycle,
               (Calls{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "d.Awake", "d.OnEnable"}));
-    calls.clear();
+    callsLifecycle.clear();
     Frames(1);
-    EXPECT_EQ(calls, (Calls{"a.Start", "b.Start", "d.Start", "a.Update", "b.Update", "d.Update"}));
+    EXPECT_EQ(callsLifecycle,
+              (Calls{"a.Start", "b.Start", "d.Start", "a.Update", "b.Update", "d.Update"}));
 
     // The child that was off in the file wakes only when switched on, and starts next frame.
-    calls.clear();
+    callsLifecycle.clear();
     GameObject::Find("A")->transform()->Find("C")->gameObject()->SetActive(true);
-    EXPECT_EQ(calls, (Calls{"c.Awake", "c.OnEnable"}));
-    calls.clear();
+    EXPECT_EQ(callsLifecycle, (Calls{"c.Awake", "c.OnEnable"}));
+    callsLifecycle.clear();
     Frames(1);
-    EXPECT_EQ(calls, (Calls{"c.Start", "a.Update", "b.Update", "d.Update", "c.Update"}));
+    EXPECT_EQ(callsLifecycle, (Calls{"c.Start", "a.Update", "b.Update", "d.Update", "c.Update"}));
 }
 
 TEST_F(LifecycleTest, ParentActivationDrivesChildrenButKeepsTheirOwnFlag) {
-    Probe* parent = Make("parent");
-    Probe* child = Make("child", parent->transform());
+    ProbeLifecycle* parent = Make("parent");
+    ProbeLifecycle* child = Make("child", parent->transform());
     // Switched off before its component came, so that one has not woken yet.
     GameObject* offObject = GameObject::Create("off");
     offObject->transform()->SetParent(parent->transform());
     offObject->SetActive(false);
-    Probe* off = offObject->AddComponent<Probe>();
+    ProbeLifecycle* off = offObject->AddComponent<ProbeLifecycle>();
     off->label = "off";
     Frames(1);
 
@@ -143,36 +147,38 @@ TEST_F(LifecycleTest, ParentActivationDrivesChildrenButKeepsTheirOwnFlag) {
          {"parent.OnDisable", "off.OnDisable", "parent.OnEnable", "off.OnEnable"}},
     };
     for (const Step& s : steps) {
-        calls.clear();
+        callsLifecycle.clear();
         s.act();
-        EXPECT_EQ(calls, s.expected) << s.what;
+        EXPECT_EQ(callsLifecycle, s.expected) << s.what;
     }
-    calls.clear();
+    callsLifecycle.clear();
     Frames(1);
-    EXPECT_EQ(calls, (Calls{"off.Start", "parent.Update", "off.Update"}));
+    EXPECT_EQ(callsLifecycle, (Calls{"off.Start", "parent.Update", "off.Update"}));
     EXPECT_FALSE(child->isActiveAndEnabled());
 }
 
 TEST_F(LifecycleTest, DisabledComponentStartsOnlyOnceEnabled) {
-    Probe* p = Make("p");
+    ProbeLifecycle* p = Make("p");
     p->SetEnabled(false);
     Frames(2);
-    EXPECT_EQ(calls, (Calls{"p.OnDisable"}));
-    calls.clear();
+    EXPECT_EQ(callsLifecycle, (Calls{"p.OnDisable"}));
+    callsLifecycle.clear();
     p->SetEnabled(true);
     Frames(1);
-    EXPECT_EQ(calls, (Calls{"p.OnEnable", "p.Start", "p.Update"}));
+    EXPECT_EQ(callsLifecycle, (Calls{"p.OnEnable", "p.Start", "p.Update"}));
 }
 
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateWaitsForTheNextFrame) {
-    Probe* spawner = Make("spawner");
-    spawner->onUpdate = [] { GameObject::Create("late")->AddComponent<Probe>()->label = "late"; };
+    ProbeLifecycle* spawner = Make("spawner");
+    spawner->onUpdate = [] {
+        GameObject::Create("late")->AddComponent<ProbeLifecycle>()->label = "late";
+    };
     Frames(1);
-    EXPECT_EQ(calls, (Calls{"spawner.Start", "spawner.Update", "p.Awake", "p.OnEnable"}));
-    calls.clear();
+    EXPECT_EQ(callsLifecycle, (Calls{"spawner.Start", "spawner.Update", "p.Awake", "p.OnEnable"}));
+    callsLifecycle.clear();
     spawner->onUpdate = nullptr;
     Frames(1);
-    EXPECT_EQ(calls, (Calls{"late.Start", "spawner.Update", "late.Update"}));
+    EXPECT_EQ(callsLifecycle, (Calls{"late.Start", "spawner.Update", "late.Update"}));
 }
 
 TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
@@ -203,21 +209,21 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
 }
 
 TEST_F(LifecycleTest, DestroyTakesTheSubtreeAndEveryHandleReadsEmpty) {
-    Probe* root = Make("root");
-    Probe* child = Make("child", root->transform());
+    ProbeLifecycle* root = Make("root");
+    ProbeLifecycle* child = Make("child", root->transform());
     Ref<GameObject> childObject = child->gameObject();
-    Ref<Probe> childRef = child;
+    Ref<ProbeLifecycle> childRef = child;
     Destroy(root->gameObject());
     Destroy(root->gameObject());  // twice is harmless
     Frames(1);
-    EXPECT_EQ(calls,
+    EXPECT_EQ(callsLifecycle,
               (Calls{"root.Start", "child.Start", "root.Update", "child.Update", "root.OnDisable",
                      "child.OnDisable", "root.OnDestroy", "child.OnDestroy"}));
     EXPECT_FALSE(childObject);
     EXPECT_FALSE(childRef);
     // Fill the freed slots; the old handles must stay empty.
     for (int i = 0; i < 8; ++i)
-        GameObject::Create("filler")->AddComponent<Probe>();
+        GameObject::Create("filler")->AddComponent<ProbeLifecycle>();
     EXPECT_FALSE(childObject);
     EXPECT_FALSE(childRef);
     EXPECT_EQ(GameObject::Find("child"), nullptr);
@@ -226,10 +232,10 @@ TEST_F(LifecycleTest, DestroyTakesTheSubtreeAndEveryHandleReadsEmpty) {
 TEST_F(LifecycleTest, HooksThatDestroyOtherObjectsAtOnceAreSafe) {
     // DestroyImmediate is for tools, but a hook using it must not leave the engine walking
     // freed objects (the sanitizer build catches that).
-    Probe* holder = Make("holder");
+    ProbeLifecycle* holder = Make("holder");
     holder->gameObject()->SetActive(false);
-    Probe* first = Make("first", holder->transform());
-    Probe* second = Make("second", holder->transform());
+    ProbeLifecycle* first = Make("first", holder->transform());
+    ProbeLifecycle* second = Make("second", holder->transform());
     Ref<GameObject> secondObject = second->gameObject();
     first->onAwake = [&] { DestroyImmediate(secondObject.get()); };
     Ref<GameObject> third;
@@ -243,13 +249,13 @@ TEST_F(LifecycleTest, HooksThatDestroyOtherObjectsAtOnceAreSafe) {
 }
 
 TEST_F(LifecycleTest, ComponentLookupsIncludeSelfAndInactiveOnlyOnRequest) {
-    // root ─┬─ off (inactive, Tagged "off") ── deep (Tagged "deep")
-    //       └─ on (Tagged "on") ── leaf
+    // root ─┬─ off (inactive, TaggedLifecycle "off") ── deep (TaggedLifecycle "deep")
+    //       └─ on (TaggedLifecycle "on") ── leaf
     GameObject* root = GameObject::Create("root");
     auto add = [](const char* name, Transform* parent, const char* label) {
         GameObject* go = GameObject::Create(name);
         go->transform()->SetParent(parent);
-        if (label) go->AddComponent<Tagged>()->label = label;
+        if (label) go->AddComponent<TaggedLifecycle>()->label = label;
         return go;
     };
     GameObject* off = add("off", root->transform(), "off");
@@ -277,8 +283,9 @@ TEST_F(LifecycleTest, ComponentLookupsIncludeSelfAndInactiveOnlyOnRequest) {
         {"inactive chain skipped", deep, false, false, nullptr},
     };
     for (const Case& c : cases) {
-        Tagged* t = c.inChildren ? c.from->GetComponentInChildren<Tagged>(c.includeInactive)
-                                 : c.from->GetComponentInParent<Tagged>(c.includeInactive);
+        TaggedLifecycle* t =
+            c.inChildren ? c.from->GetComponentInChildren<TaggedLifecycle>(c.includeInactive)
+                         : c.from->GetComponentInParent<TaggedLifecycle>(c.includeInactive);
         if (!c.expected) {
             EXPECT_EQ(t, nullptr) << c.what;
         } else {
@@ -286,15 +293,15 @@ TEST_F(LifecycleTest, ComponentLookupsIncludeSelfAndInactiveOnlyOnRequest) {
             EXPECT_EQ(t->label, c.expected) << c.what;
         }
     }
-    EXPECT_EQ(root->GetComponentsInChildren<Tagged>().size(), 1u);
-    EXPECT_EQ(root->GetComponentsInChildren<Tagged>(true).size(), 3u);
+    EXPECT_EQ(root->GetComponentsInChildren<TaggedLifecycle>().size(), 1u);
+    EXPECT_EQ(root->GetComponentsInChildren<TaggedLifecycle>(true).size(), 3u);
     EXPECT_EQ(root->GetComponentInChildren<Other>(true), nullptr);
 }
 
 TEST_F(LifecycleTest, FindersSeeActiveObjectsOfTheLoadedScenes) {
     GameObject* player = GameObject::Create("Player");
     player->tag = "Player";
-    player->AddComponent<Tagged>()->label = "player";
+    player->AddComponent<TaggedLifecycle>()->label = "player";
     GameObject* hidden = GameObject::Create("Hidden");
     hidden->tag = "Finish";
     hidden->AddComponent<Other>();
@@ -303,7 +310,7 @@ TEST_F(LifecycleTest, FindersSeeActiveObjectsOfTheLoadedScenes) {
     EXPECT_EQ(GameObject::FindWithTag("Player"), player);
     EXPECT_EQ(GameObject::FindWithTag("Finish"), nullptr);
     EXPECT_EQ(GameObject::FindWithTag("Nothing"), nullptr);
-    EXPECT_EQ(FindObjectOfType<Tagged>(), player->GetComponent<Tagged>());
+    EXPECT_EQ(FindObjectOfType<TaggedLifecycle>(), player->GetComponent<TaggedLifecycle>());
     EXPECT_EQ(FindObjectOfType<Other>(), nullptr);
     EXPECT_EQ(FindObjectOfType<Other>(true), hidden->GetComponent<Other>());
 
@@ -311,7 +318,7 @@ TEST_F(LifecycleTest, FindersSeeActiveObjectsOfTheLoadedScenes) {
     EXPECT_EQ(GameObject::FindWithTag("Player"), player);  // still here until the frame ends
     Frames(1);
     EXPECT_EQ(GameObject::FindWithTag("Player"), nullptr);
-    EXPECT_EQ(FindObjectOfType<Tagged>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<TaggedLifecycle>(), nullptr);
 }
 }  // namespace
 

@@ -11,7 +11,7 @@
 namespace {
 
 using namespace spline_test;
-using End = EndOfPathInstruction;
+using EndPathMover = EndOfPathInstruction;
 
 struct PathMoverTest : SplineFixture {
     PathMover* Mover(SplinePath* path, float speed) {
@@ -55,11 +55,12 @@ TEST_F(PathMoverTest, AdvancesEveryPhysicsStepInItsLane) {
 
 TEST_F(PathMoverTest, EndRuleDecidesWhereTheCoveredDistanceStands) {
     struct Case {
-        End end;
+        EndPathMover end;
         Vector3 expected;  // after 14 units on a 10-unit path
     };
-    for (const Case& c : std::vector<Case>{
-             {End::Stop, {10, 0, 0}}, {End::Loop, {4, 0, 0}}, {End::Reverse, {6, 0, 0}}}) {
+    for (const Case& c : std::vector<Case>{{EndPathMover::Stop, {10, 0, 0}},
+                                           {EndPathMover::Loop, {4, 0, 0}},
+                                           {EndPathMover::Reverse, {6, 0, 0}}}) {
         SCOPED_TRACE(static_cast<int>(c.end));
         Engine::Reset();
         PathMover* m = Mover(MakePath({{0, 0, 0}, {10, 0, 0}}), 14.f);

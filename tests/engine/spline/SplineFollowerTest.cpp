@@ -11,9 +11,9 @@
 namespace {
 
 using namespace spline_test;
-using End = EndOfPathInstruction;
+using EndSplineFollower = EndOfPathInstruction;
 
-constexpr float kFrame = 0.02f;
+constexpr float kFrameSplineFollower = 0.02f;
 
 struct SplineFollowerTest : SplineFixture {
     // A 100-unit straight track along +X.
@@ -29,7 +29,7 @@ struct SplineFollowerTest : SplineFixture {
     }
     void Run(int frames) {
         for (int i = 0; i < frames; ++i)
-            Engine::Get().Tick(kFrame);
+            Engine::Get().Tick(kFrameSplineFollower);
     }
     int ends = 0;
 };
@@ -133,7 +133,7 @@ TEST_F(SplineFollowerTest, LoopRuleLapsAndTellsEveryLap) {
     SplinePath* circle = MakePath(Circle(5.f, 24), true);
     const float len = circle->length();
     SplineFollower* f = Follower(circle, len / 2.f);
-    f->endOfPathInstruction = End::Loop;
+    f->endOfPathInstruction = EndSplineFollower::Loop;
     f->StartFollowing();
     Run(250);  // five seconds: two and a half laps
     EXPECT_EQ(ends, 2);
@@ -145,7 +145,7 @@ TEST_F(SplineFollowerTest, LoopRuleLapsAndTellsEveryLap) {
 
 TEST_F(SplineFollowerTest, ReverseRuleBouncesAndFacesTheWayItRuns) {
     SplineFollower* f = Follower(MakePath({{0, 0, 0}, {10, 0, 0}}), 4.f);
-    f->endOfPathInstruction = End::Reverse;
+    f->endOfPathInstruction = EndSplineFollower::Reverse;
     f->StartFollowing();
     Run(175);  // 14 units: out to 10 and 4 back
     EXPECT_EQ(ends, 1);
@@ -222,7 +222,7 @@ TEST_F(SplineFollowerTest, AutoStartRunsFromTheStartDistance) {
     go->SetActive(true);
     Run(1);
     EXPECT_TRUE(f->isFollowing());
-    EXPECT_NEAR(f->distance(), 2.f + 10.f * kFrame, 1e-4f);
+    EXPECT_NEAR(f->distance(), 2.f + 10.f * kFrameSplineFollower, 1e-4f);
 }
 
 TEST_F(SplineFollowerTest, SurvivesEmptyPointAndVanishedPaths) {

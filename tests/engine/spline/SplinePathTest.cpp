@@ -13,7 +13,7 @@
 namespace {
 
 using namespace spline_test;
-using End = EndOfPathInstruction;
+using EndSplinePath = EndOfPathInstruction;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
@@ -165,23 +165,23 @@ TEST_F(SplinePathTest, ClosedPathWrapsBothWaysAndItsSeamIsDistanceZero) {
 TEST_F(SplinePathTest, EndRulesFoldDistancesIntoThePath) {
     SplinePath* path = MakePath({{0, 0, 0}, {10, 0, 0}});
     struct Case {
-        End end;
+        EndSplinePath end;
         float distance;
         float expected;
         bool returning;
     };
     for (const Case& c : std::vector<Case>{
-             {End::Stop, 12.f, 10.f, false},
-             {End::Stop, -2.f, 0.f, false},
-             {End::Loop, 12.f, 2.f, false},
-             {End::Loop, -2.f, 8.f, false},
-             {End::Loop, 35.f, 5.f, false},
-             {End::Reverse, 4.f, 4.f, false},
-             {End::Reverse, 13.f, 7.f, true},
-             {End::Reverse, 23.f, 3.f, false},
-             {End::Reverse, -3.f, 3.f, true},
-             {End::Stop, std::numeric_limits<float>::quiet_NaN(), 0.f, false},
-             {End::Loop, std::numeric_limits<float>::infinity(), 0.f, false},
+             {EndSplinePath::Stop, 12.f, 10.f, false},
+             {EndSplinePath::Stop, -2.f, 0.f, false},
+             {EndSplinePath::Loop, 12.f, 2.f, false},
+             {EndSplinePath::Loop, -2.f, 8.f, false},
+             {EndSplinePath::Loop, 35.f, 5.f, false},
+             {EndSplinePath::Reverse, 4.f, 4.f, false},
+             {EndSplinePath::Reverse, 13.f, 7.f, true},
+             {EndSplinePath::Reverse, 23.f, 3.f, false},
+             {EndSplinePath::Reverse, -3.f, 3.f, true},
+             {EndSplinePath::Stop, std::numeric_limits<float>::quiet_NaN(), 0.f, false},
+             {EndSplinePath::Loop, std::numeric_limits<float>::infinity(), 0.f, false},
          }) {
         SCOPED_TRACE(::testing::Message() << static_cast<int>(c.end) << " " << c.distance);
         bool returning = !c.returning;
@@ -264,14 +264,14 @@ TEST_F(SplinePathTest, PathsWithoutASpanAnswerSafely) {
         EXPECT_EQ(path->length(), 0.f);
         for (float d : {0.f, 5.f, -5.f}) {
             ExpectNear(path->GetPointAtDistance(d), c.expectedPoint, 1e-5f);
-            ExpectNear(path->GetPointAtDistance(d, End::Reverse), c.expectedPoint, 1e-5f);
+            ExpectNear(path->GetPointAtDistance(d, EndSplinePath::Reverse), c.expectedPoint, 1e-5f);
             EXPECT_NEAR(path->GetDirectionAtDistance(d).magnitude(), 1.f, 1e-4f);
             EXPECT_NEAR(
                 Quaternion::Dot(path->GetRotationAtDistance(d), path->GetRotationAtDistance(d)),
                 1.f, 1e-4f);
         }
         EXPECT_EQ(path->GetClosestDistanceAlongPath({9, 9, 9}), 0.f);
-        EXPECT_EQ(path->MapDistance(4.f, End::Loop), 0.f);
+        EXPECT_EQ(path->MapDistance(4.f, EndSplinePath::Loop), 0.f);
     }
 }
 

@@ -17,13 +17,13 @@ namespace {
 std::vector<std::string> events;
 
 // Records every pointer event it hears, with its own name.
-class Probe : public Component,
-              public IPointerDownHandler,
-              public IPointerUpHandler,
-              public IPointerClickHandler,
-              public IBeginDragHandler,
-              public IDragHandler,
-              public IEndDragHandler {
+class ProbeEventSystem : public Component,
+                         public IPointerDownHandler,
+                         public IPointerUpHandler,
+                         public IPointerClickHandler,
+                         public IBeginDragHandler,
+                         public IDragHandler,
+                         public IEndDragHandler {
 public:
     void Say(const char* what) { events.push_back(gameObject()->name + "." + what); }
     void OnPointerDown(PointerEventData&) override { Say("down"); }
@@ -150,9 +150,9 @@ TEST_F(EventSystemTest, MaskClipsHitsToItsRectangle) {
 TEST_F(EventSystemTest, PressSequenceReachesTheRightHandlers) {
     GameObject* canvas = MakeCanvas();
     GameObject* a = MakeElement(canvas, "A", {-200.f, 0.f}, {200.f, 200.f});
-    a->AddComponent<Probe>();
+    a->AddComponent<ProbeEventSystem>();
     GameObject* b = MakeElement(canvas, "B", {200.f, 0.f}, {200.f, 200.f});
-    b->AddComponent<Probe>();
+    b->AddComponent<ProbeEventSystem>();
     // A label child with no handlers passes events up to its parent.
     MakeElement(a, "Label", {0.f, 0.f}, {50.f, 50.f});
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
+constexpr float kDtLevelprogression = 1.f / 60.f;
 
 class LevelprogressionTest : public ::testing::Test {
 protected:
@@ -66,7 +66,7 @@ protected:
     void Complete(Levelprogression* bar) {
         bar->UpdateProgressionBar();
         for (int i = 0; i < 80; ++i) {
-            Engine::Get().Tick(kDt);
+            Engine::Get().Tick(kDtLevelprogression);
             int shown = std::stoi(label->text);
             maxShown = std::max(maxShown, shown);
         }

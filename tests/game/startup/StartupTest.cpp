@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
+constexpr float kDtStartup = 1.f / 60.f;
 
 class StartupTest : public ::testing::Test {
 protected:
@@ -71,8 +71,8 @@ SplashRun RunSplash(Setup setup) {
     float elapsed = 0.f;
     Ref<Image> barRef = bar;
     for (int frame = 0; frame < 600; ++frame) {
-        Engine::Get().Tick(kDt);
-        elapsed += kDt;
+        Engine::Get().Tick(kDtStartup);
+        elapsed += kDtStartup;
         if (GameObject::Find("TargetMarker")) {
             run.switchedAt = elapsed;
             break;
@@ -125,11 +125,11 @@ TEST_F(StartupTest, SplashBarHoldsNearHoldFillThenSwitchesAfterMinimumPlusOneSec
         SplashRun run = c.run();
         // The bar stops at the first frame past 0.85, so it may overshoot by one frame's step.
         EXPECT_GT(run.maxFillBeforeReady, 0.84f);
-        EXPECT_LE(run.maxFillBeforeReady, 0.85f + kDt / c.minTime + 1e-4f);
+        EXPECT_LE(run.maxFillBeforeReady, 0.85f + kDtStartup / c.minTime + 1e-4f);
         ASSERT_GT(run.switchedAt, 0.f) << "the target scene never showed";
         // The engine's load takes a few frames; the minimum plus the full bar's second bound it.
         EXPECT_GE(run.switchedAt, c.minTime + 1.f);
-        EXPECT_LE(run.switchedAt, c.minTime + 1.f + 10 * kDt);
+        EXPECT_LE(run.switchedAt, c.minTime + 1.f + 10 * kDtStartup);
         Engine::Reset();
         Engine::Get().AddSystem(&TweenSystem::Instance());
     }
@@ -143,7 +143,7 @@ TEST_F(StartupTest, SplashWithoutBarOrValidSceneStillFinishesQuietly) {
     splash->sceneTounLoad = 99;
     go->SetActive(true);
     for (int i = 0; i < 240; ++i)
-        Engine::Get().Tick(kDt);
+        Engine::Get().Tick(kDtStartup);
     ASSERT_TRUE(splash->operation);
     EXPECT_TRUE(splash->operation->isDone);
     EXPECT_FALSE(splash->DoneLoading);  // raised after 3 s and consumed the next frame
