@@ -321,7 +321,7 @@ std::string Timestamp() {
     std::tm local{};
     localtime_r(&now, &local);
     char buf[32];
-    const size_t n = std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%PlayerPrefsSlot", &local);
+    const size_t n = std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
     return std::string(buf, n);
 }
 
