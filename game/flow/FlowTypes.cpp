@@ -1,6 +1,8 @@
 #include "game/flow/FlowTypes.h"
 
 #include "engine/scene/Registry.h"
+#include "game/flow/CageTutorial.h"
+#include "game/flow/CloseCageTutorial.h"
 #include "game/flow/GameController.h"
 #include "game/flow/GameExitHandler.h"
 #include "game/flow/InsectDataHolder.h"
@@ -14,6 +16,9 @@
 #include "game/flow/SwitchToggle.h"
 #include "game/flow/ToggleController.h"
 #include "game/flow/TogleStruct.h"
+#include "game/flow/TutorialBase.h"
+#include "game/flow/TutorialManager.h"
+#include "game/flow/TutorialTrigger.h"
 
 void RegisterFlowTypes(Registry& r) {
     r.Add<GameController>("GameController");
@@ -31,4 +36,9 @@ void RegisterFlowTypes(Registry& r) {
     r.Add<SwitchToggle>("SwitchToggle");
     r.Add<PanelActivator>("PanelActivator");
     r.Add<GameExitHandler>("GameExitHandler");
+    r.Add<TutorialManager>("TutorialManager");
+    r.Add<TutorialBase>("TutorialBase");
+    r.Add<TutorialTrigger>("TutorialTrigger");
+    r.Add<CageTutorial>("CageTutorial");
+    r.Add<CloseCageTutorial>("CloseCageTutorial");
 }

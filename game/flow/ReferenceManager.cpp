@@ -2,6 +2,7 @@
 
 #include "engine/scene/Registry.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/TutorialManager.h"
 #include "game/player/CharacterController.h"
 
 void ReferenceManager::Awake() {
@@ -10,5 +11,6 @@ void ReferenceManager::Awake() {
 
 void ReferenceManager::Describe(TypeBuilder<ReferenceManager>& t) {
     t.Field("characterController", &ReferenceManager::characterController)
-        .Field("levelManager", &ReferenceManager::levelManager);
+        .Field("levelManager", &ReferenceManager::levelManager)
+        .Field("tutorialManager", &ReferenceManager::tutorialManager);
 }
