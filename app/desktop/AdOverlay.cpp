@@ -7,8 +7,13 @@
 #include <string>
 
 #include "engine/core/Debug.h"
+#include "platform/ads/MediationSdk.h"
 
 namespace {
+// The window stands for a phone whose shorter side is 360 dp (the game's 720-unit layout
+// across a portrait screen), turned whichever way the window is.
+constexpr float kOverlayShortSideDp = 360.f;
+
 const char* KindName(AdKind kind) {
     switch (kind) {
         case AdKind::Interstitial:
@@ -19,6 +24,35 @@ const char* KindName(AdKind kind) {
             return "App open ad";
     }
     return "Ad";
+}
+
+const char* BannerSizeLabel(MediationBannerSize size) {
+    switch (size) {
+        case MediationBannerSize::BANNER:
+            return "Banner 320x50";
+        case MediationBannerSize::LARGE:
+            return "Large banner 320x90";
+        case MediationBannerSize::MEDIUM_RECTANGLE:
+            return "Medium rectangle 300x250";
+        case MediationBannerSize::ADAPTIVE:
+            return "Adaptive banner";
+    }
+    return "Banner";
+}
+
+// The vendor's sizes in dp; 0 wide means the full screen width.
+Vector2 BannerSizeDp(MediationBannerSize size) {
+    switch (size) {
+        case MediationBannerSize::LARGE:
+            return Vector2(320.f, 90.f);
+        case MediationBannerSize::MEDIUM_RECTANGLE:
+            return Vector2(300.f, 250.f);
+        case MediationBannerSize::ADAPTIVE:
+            return Vector2(0.f, 50.f);
+        case MediationBannerSize::BANNER:
+            break;
+    }
+    return Vector2(320.f, 50.f);
 }
 }  // namespace
 
@@ -83,7 +117,80 @@ bool AdOverlay::PointerUp(Vector2 p, Vector2 display) {
     return true;
 }
 
+float AdOverlay::UnitsPerDp(Vector2 display) {
+    float side = std::min(display.x, display.y);
+    return std::isfinite(side) && side > 0.f ? side / kOverlayShortSideDp : 0.f;
+}
+
+void AdOverlay::BannerRect(const ShownMediationBanner& banner, Vector2 d, Vector2& min,
+                           Vector2& max) {
+    const float dp = UnitsPerDp(d);
+    const Vector2 sizeDp = BannerSizeDp(banner.size);
+    const float w = sizeDp.x > 0.f ? std::min(d.x, sizeDp.x * dp) : d.x;
+    const float h = std::min(d.y, sizeDp.y * dp);
+    float x = (d.x - w) * 0.5f, y = d.y - h;
+    switch (banner.position) {
+        case MediationBannerPosition::TOP_LEFT:
+        case MediationBannerPosition::BOTTOM_LEFT:
+            x = 0.f;
+            break;
+        case MediationBannerPosition::TOP_RIGHT:
+        case MediationBannerPosition::BOTTOM_RIGHT:
+            x = d.x - w;
+            break;
+        default:
+            break;
+    }
+    switch (banner.position) {
+        case MediationBannerPosition::TOP_LEFT:
+        case MediationBannerPosition::TOP_CENTER:
+        case MediationBannerPosition::TOP_RIGHT:
+            y = 0.f;
+            break;
+        case MediationBannerPosition::CENTER:
+            y = (d.y - h) * 0.5f;
+            break;
+        default:
+            break;
+    }
+    min = Vector2(x, y);
+    max = Vector2(x + w, y + h);
+}
+
+void AdOverlay::DrawBanner(ImDrawList* list, ImFont* font, Vector2 d,
+                           const ShownMediationBanner& banner) {
+    Vector2 min, max;
+    BannerRect(banner, d, min, max);
+    const float h = max.y - min.y;
+    if (h <= 0.f || max.x <= min.x) return;
+    list->AddRectFilled(ImVec2(min.x, min.y), ImVec2(max.x, max.y), IM_COL32(245, 245, 240, 255));
+    list->AddRect(ImVec2(min.x, min.y), ImVec2(max.x, max.y), IM_COL32(150, 150, 150, 255));
+    // The "Ad" badge real banners carry, then the format.
+    const float dp = UnitsPerDp(d);
+    const float text = std::max(11.f, std::min(h * 0.5f, 16.f * dp));
+    const float pad = 6.f * dp;
+    const ImVec2 badge = font->CalcTextSizeA(text, 1e9f, 0.f, "Ad");
+    const float top = std::min(h, 50.f * dp);  // a tall format keeps its label in its top strip
+    ImVec2 bmin(min.x + pad, min.y + (top - badge.y) * 0.5f - 2.f * dp);
+    ImVec2 bmax(bmin.x + badge.x + 2.f * pad, bmin.y + badge.y + 4.f * dp);
+    list->AddRectFilled(bmin, bmax, IM_COL32(251, 192, 45, 255), 3.f * dp);
+    list->AddText(font, text, ImVec2(bmin.x + pad, bmin.y + 2.f * dp), IM_COL32(33, 33, 33, 255),
+                  "Ad");
+    const char* label = BannerSizeLabel(banner.size);
+    const ImVec2 lsz = font->CalcTextSizeA(text, 1e9f, 0.f, label);
+    float lx = std::max(bmax.x + pad, (min.x + max.x - lsz.x) * 0.5f);
+    list->PushClipRect(ImVec2(min.x, min.y), ImVec2(max.x, max.y), true);
+    list->AddText(font, text, ImVec2(lx, min.y + (top - lsz.y) * 0.5f), IM_COL32(66, 66, 66, 255),
+                  label);
+    list->PopClipRect();
+}
+
 void AdOverlay::Draw(ImDrawList* list, ImFont* font, Vector2 d) const {
+    // Only the simulation's banners: an installed SDK of another kind draws its own.
+    if (auto* sim = dynamic_cast<SimulatedMediationSdk*>(&MediationSdk::Current())) {
+        for (const ShownMediationBanner& b : sim->shownBanners())
+            DrawBanner(list, font, d, b);
+    }
     if (!active_) return;
     const ImU32 shade = IM_COL32(10, 12, 20, 235);
     list->AddRectFilled(ImVec2(0, 0), ImVec2(d.x, d.y), shade);

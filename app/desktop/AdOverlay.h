@@ -1,13 +1,16 @@
 #pragma once
-// Simulated full-screen ads drawn over the game: a coloured card with a countdown and a close
-// button. Watching to the end, closing early or skipping is reported back to the ad SDK
-// stand-in exactly once. While an ad shows, the pointer belongs to the overlay.
+// Simulated ads drawn over the game. Full-screen ads: a coloured card with a countdown and a
+// close button; watching to the end, closing early or skipping is reported back to the ad SDK
+// stand-in exactly once, and while one shows the pointer belongs to the overlay. Banners: a
+// labelled strip wherever the simulated mediation SDK has one on screen, sized as a phone
+// would size it (dp at the game interface's scale), under any full-screen ad.
 
 #include <functional>
 #include <string>
 
 #include "engine/math/Vector3.h"
 #include "platform/ads/AdPresenter.h"
+#include "platform/ads/SimulatedMediationSdk.h"
 
 struct ImDrawList;
 struct ImFont;
@@ -25,12 +28,23 @@ public:
     bool PointerUp(Vector2 point, Vector2 display);
     // The close button, in ImGui units, for the given display size.
     void CloseButton(Vector2 display, Vector2& min, Vector2& max) const;
+    // Banners first (the simulated SDK's, when it is the one installed), then the ad card.
     void Draw(ImDrawList* list, ImFont* font, Vector2 display) const;
+
+    // Display units per dp: the window's shorter side stands for a phone's 360 dp (the
+    // game's 720-unit portrait layout), so a banner covers what it would on a phone.
+    static float UnitsPerDp(Vector2 display);
+    // Where a banner sits, in ImGui units, for the given display size.
+    static void BannerRect(const ShownMediationBanner& banner, Vector2 display, Vector2& min,
+                           Vector2& max);
 
     // Ends the shown ad as the viewer chose (also for tests and the inspector).
     void Finish(AdViewerOutcome outcome);
 
 private:
+    static void DrawBanner(ImDrawList* list, ImFont* font, Vector2 display,
+                           const ShownMediationBanner& banner);
+
     bool active_ = false;
     bool pressed_ = false;
     AdKind kind_ = AdKind::Interstitial;

@@ -697,14 +697,22 @@ void AdController::ShowMediationBanner() {
         Debug::Log("-------- Ads Disabled--------");
         return;
     }
+    // Bought ads away: whichever start asks first, the banner stays hidden.
+    if (isAdsPurchased()) {
+        Debug::Log("-------- Ads removed, banner not shown --------");
+        return;
+    }
+    bannerWish_ = BannerWish::Show;
     if (!bannerAd) {
         LoadBanner();
     } else {
         bannerAd->ShowAd();
+        if (bannerAd->isLoaded()) isBannerAdShowing = true;
     }
 }
 
 void AdController::HideMediationBanner() {
+    bannerWish_ = BannerWish::Hide;
     isBannerAdShowing = false;
     Debug::Log("-------- Hiding Banner ad --------");
     if (bannerAd) bannerAd->HideAd();
@@ -738,15 +746,21 @@ void AdController::LoadBanner() {
 
 void AdController::BannerOnAdLoaded(MediationBannerAd* ad) {
     if (ad != bannerAd.get()) return;
+    const bool hidden = bannerWish_ == BannerWish::Hide;
     if (showBannerOnIntialization) {
-        bannerAd->ShowAd();
+        if (!hidden) bannerAd->ShowAd();
         showBannerOnIntialization = false;
+    } else if (bannerWish_ == BannerWish::Show) {
+        // Asked for before this load (a retry after an early failure, say).
+        bannerAd->ShowAd();
     }
+    // A hide asked for while it loaded wins over showing on load.
+    if (hidden) bannerAd->HideAd();
     if (auto* a = Analytics()) {
         a->AdAnalysis(isAdaptiveBanner ? BannerAdTypes::ADAPTIVE : BannerAdTypes::BANNER);
     }
     canDestoryBanner = false;
-    isBannerAdShowing = true;
+    isBannerAdShowing = !hidden;
     isBannerAdisbeingLoaded = false;
     bannerRetryAttempt = 0;
 }

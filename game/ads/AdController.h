@@ -91,6 +91,10 @@ public:
     DateTime currentTime_Rewarded = DateTime::MinValue();
     InappReviewManager* iapInstance = nullptr;
     std::function<void()> action;  // the pending reward callback
+    // Set by the game scene's interface at its first start in this run: later scene starts
+    // show the short loading cover instead of the long splash. Lives here because the
+    // controller survives scene loads.
+    bool splashCounter = false;
 
     static inline AdController* instance = nullptr;
     static inline rewardedVideoWatched gaveRewardMethod;
@@ -193,6 +197,12 @@ private:
     // Banner events.
     void BannerOnAdLoaded(MediationBannerAd* ad);
     void BannerOnAdLoadFailed(MediationBannerAd* ad, const std::string& error);
+
+    // What the game last asked of the mediation banner. A load answers after the fact, so a
+    // show asked for before the SDK was ready, or a hide asked for while it loaded, is applied
+    // when the banner arrives.
+    enum class BannerWish { None, Show, Hide };
+    BannerWish bannerWish_ = BannerWish::None;
 
     RewardSession rewardSession_ = RewardSession::None;
     RewardSource rewardSource_ = RewardSource::MediationRewarded;

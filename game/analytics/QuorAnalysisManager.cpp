@@ -81,6 +81,8 @@ void QuorAnalysisManager::Awake() {
     }
     Instance = this;
     isInstance_ = true;
+    // Reports and the stored start-up state belong to the run, not to one scene.
+    DontDestroyOnLoad(gameObject());
     remote_adsSettings.onFetched.Bind(this, &QuorAnalysisManager::OnFetchAdsSettings);
     remote_LowEndDevices.onFetched.Bind(this, &QuorAnalysisManager::OnFetchLowEndDevicesSettings);
 }
@@ -236,10 +238,12 @@ void QuorAnalysisManager::PaidAdAnalytics(const std::string& adString, const Res
                    AnalyticsParameter("network", network)});
         PlayerPrefs::SetString(key, "0");
 
+        // The same amount as the event: the kept remainders would otherwise never reach the
+        // attribution side at all.
         AdRevenueData revenue;
         revenue.monetizationNetwork = network;
         revenue.mediationNetwork = MediationNetwork::GoogleAdMob;
-        revenue.eventRevenue = static_cast<double>(adValue->Value) / 1000000.0;
+        revenue.eventRevenue = total;
         revenue.currencyIso4217Code = adValue->CurrencyCode;
         AttributionSdk::Get().LogAdRevenue(
             revenue, {{"ad_unit_name", info->GetLoadedAdapterResponseInfo().AdSourceInstanceName},

@@ -8,6 +8,7 @@
 // Direct-network revenue below one cent is kept per ad kind under "tROAS" + kind and added to
 // the next impression of the same kind, so small impressions are never lost.
 //
+// One manager per run: the first survives scene loads, a later copy destroys its own object.
 // Main thread only: the start-up awaits the dependency check in a routine.
 
 #include <string>

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Debug.h"
+#include "engine/scene/Objects.h"
 #include "game/analytics/QuorAnalysisManager.h"
 #include "platform/analytics/AnalyticsSdk.h"
 #include "platform/analytics/AttributionSdk.h"
@@ -49,11 +50,15 @@ const char* QuorSessionAnalyticsManager::Name(SessionThreshold threshold) {
 }
 
 void QuorSessionAnalyticsManager::Awake() {
+    // Play time is counted once per run: a copy in a later scene would count it again.
+    if (Instance && Instance != this) return;
     Instance = this;
+    isInstance_ = true;
+    DontDestroyOnLoad(gameObject());
 }
 
 void QuorSessionAnalyticsManager::Start() {
-    StartCoroutine(SessionTimer());
+    if (isInstance_) StartCoroutine(SessionTimer());
 }
 
 void QuorSessionAnalyticsManager::OnDestroy() {

@@ -2,6 +2,7 @@
 // Reports play-time milestones (1, 2, 3, 4, 5, 10, 15, 20, 25, 30, 35 and 40 minutes of real
 // time in the app) to the analytics and attribution SDKs, each behind its own switch. Time in
 // the background counts as at most one second: the count advances one step per resumed wait.
+// The first manager survives scene loads and counts for the whole run; a later copy does nothing.
 
 #include <cstdint>
 
@@ -81,4 +82,6 @@ private:
     static const Milestone* MilestoneAt(int seconds);
     bool SwitchOn(const Milestone& m) const;
     Routine SessionTimer();
+
+    bool isInstance_ = false;
 };

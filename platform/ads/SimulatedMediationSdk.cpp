@@ -269,6 +269,11 @@ void SimulatedMediationSdk::ShowInterstitial(std::shared_ptr<MediationInterstiti
 
 void SimulatedMediationSdk::LoadBanner(std::shared_ptr<MediationBannerAd> ad) {
     AdRequestLog::Count("mediation.banner.load");
+    std::erase_if(banners_, [](const std::weak_ptr<MediationBannerAd>& b) { return b.expired(); });
+    bool known = false;
+    for (const auto& b : banners_)
+        known = known || b.lock() == ad;
+    if (!known) banners_.push_back(ad);
     auto& sim = AdSimulationSystem::Instance();
     std::weak_ptr<MediationBannerAd> weak = ad;
     uint64_t gen = generation_;
@@ -299,8 +304,22 @@ void SimulatedMediationSdk::HideBanner(MediationBannerAd& ad) {
     ad.SetVisible(false);
 }
 
-void SimulatedMediationSdk::DestroyBanner(MediationBannerAd&) {
+void SimulatedMediationSdk::DestroyBanner(MediationBannerAd& ad) {
     AdRequestLog::Count("mediation.banner.destroy");
+    std::erase_if(banners_, [&ad](const std::weak_ptr<MediationBannerAd>& b) {
+        auto held = b.lock();
+        return !held || held.get() == &ad;
+    });
+}
+
+std::vector<ShownMediationBanner> SimulatedMediationSdk::shownBanners() const {
+    std::vector<ShownMediationBanner> shown;
+    for (const auto& b : banners_) {
+        auto ad = b.lock();
+        if (!ad || ad->isDestroyed() || !ad->isLoaded() || !ad->isVisible()) continue;
+        shown.push_back({ad->position(), ad->size(), ad->respectSafeArea()});
+    }
+    return shown;
 }
 
 void SimulatedMediationSdk::Reset() {
@@ -308,4 +327,5 @@ void SimulatedMediationSdk::Reset() {
     initialized_ = initStarted_ = rewardedEnabled_ = rewardedAvailable_ = false;
     rewardedLoading_ = rewardedShowing_ = consent_ = pauseGame_ = appPaused_ = false;
     impressions_ = 0;
+    banners_.clear();
 }

@@ -8,7 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/MediationBannerAd.h"
 #include "platform/ads/MediationSdk.h"
+
+// A banner the simulated SDK has on screen: where it sits and which size it has.
+struct ShownMediationBanner {
+    MediationBannerPosition position = MediationBannerPosition::BOTTOM_CENTER;
+    MediationBannerSize size = MediationBannerSize::BANNER;
+    bool respectSafeArea = false;
+};
 
 class SimulatedMediationSdk : public MediationSdk {
 public:
@@ -45,6 +53,10 @@ public:
     void EmitRewardedAvailable();
     void EmitImpression(const ImpressionData* data) { ImpressionDataReadyEvent.Invoke(data); }
 
+    // The banners a player would see now (loaded, visible, not destroyed), oldest first; the
+    // desktop draws them, since a simulated banner has no view of its own.
+    std::vector<ShownMediationBanner> shownBanners() const;
+
     bool pauseGame() const { return pauseGame_; }
     bool consent() const { return consent_; }
     bool appPaused() const { return appPaused_; }
@@ -68,4 +80,6 @@ private:
     bool appPaused_ = false;
     int impressions_ = 0;
     uint64_t generation_ = 0;  // drops answers scheduled before a Reset
+    // Every banner given to LoadBanner and not destroyed; the game owns them.
+    std::vector<std::weak_ptr<MediationBannerAd>> banners_;
 };

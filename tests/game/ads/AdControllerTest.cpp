@@ -4,6 +4,7 @@
 
 #include "game/ads/AdConstants.h"
 #include "game/ads/AdController.h"
+#include "platform/ads/MediationBannerAd.h"
 #include "platform/ads/MediationSdk.h"
 #include "platform/ads/SimulatedMediationSdk.h"
 #include "tests/game/ads/AdsFixture.h"
@@ -181,6 +182,68 @@ TEST_F(AdControllerTest, BannerLoadsOnceAndRetriesOnlyUntilOneHasLoaded) {
     c->HideBannerAd(AdController::BannerAdTypes::BANNER);
     EXPECT_FALSE(c->isBannerAdShowing);
     EXPECT_FALSE(c->bannerAd->isVisible());
+}
+
+TEST_F(AdControllerTest, ABannerShownAgainAfterAHideCanBeToggled) {
+    AdController* c = MakeController();
+    c->ShowBannerAd(AdController::BannerAdTypes::ADAPTIVE);
+    Tick(0.2f);
+    c->HideBannerAd(AdController::BannerAdTypes::ADAPTIVE);
+    EXPECT_TRUE(sim().mediation().shownBanners().empty());
+    c->ShowBannerAd(AdController::BannerAdTypes::ADAPTIVE);
+    EXPECT_EQ(Requests("mediation.banner.load"), 1) << "the loaded banner is reused";
+    EXPECT_EQ(sim().mediation().shownBanners().size(), 1u);
+    EXPECT_TRUE(c->isBannerAdShowing);
+    c->ToggleBannerVisibility(false);
+    EXPECT_TRUE(sim().mediation().shownBanners().empty());
+    c->ToggleBannerVisibility(true);
+    EXPECT_EQ(sim().mediation().shownBanners().size(), 1u);
+}
+
+// The game's interface asks for the banner when it starts, which may be before the SDK is
+// ready: the first load fails and the retry must still put the banner on screen.
+TEST_F(AdControllerTest, ABannerAskedForBeforeTheSdkIsReadyShowsWhenTheRetryLoads) {
+    sim().policy().initLatency = 0.5f;
+    AdController* c = GameObject::Create("AdController")->AddComponent<AdController>();
+    c->ShowBannerAd(AdController::BannerAdTypes::ADAPTIVE);
+    Tick(0.3f);
+    EXPECT_TRUE(Logged("-------- Banner ad failed to load with error code: "));
+    EXPECT_TRUE(sim().mediation().shownBanners().empty());
+    Tick(2.5f);
+    EXPECT_EQ(Requests("mediation.banner.load"), 2);
+    auto shown = sim().mediation().shownBanners();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].position, MediationBannerPosition::BOTTOM_CENTER);
+    EXPECT_EQ(shown[0].size, MediationBannerSize::BANNER);
+    EXPECT_TRUE(c->isBannerAdShowing);
+}
+
+TEST_F(AdControllerTest, AHideWhileTheBannerLoadsWinsOverShowOnLoad) {
+    AdController* c = MakeController();
+    c->showBannerOnIntialization = true;
+    c->ShowBannerAd(AdController::BannerAdTypes::ADAPTIVE);
+    c->HideBannerAd(AdController::BannerAdTypes::ADAPTIVE);
+    Tick(0.2f);
+    ASSERT_TRUE(c->bannerAd && c->bannerAd->isLoaded());
+    EXPECT_TRUE(sim().mediation().shownBanners().empty());
+    EXPECT_FALSE(c->isBannerAdShowing);
+    EXPECT_FALSE(c->showBannerOnIntialization);
+}
+
+// Which start runs first, the remove-ads button's or the interface's, is the scene's business.
+TEST_F(AdControllerTest, BoughtAdsKeepTheBannerOffEvenWhenTheHideComesFirst) {
+    PlayerPrefs::SetInt("NoAds", 1);
+    AdController* c = MakeController();
+    c->HideBannerAd(AdController::BannerAdTypes::ADAPTIVE);
+    c->ShowBannerAd(AdController::BannerAdTypes::ADAPTIVE);
+    Tick(0.2f);
+    EXPECT_EQ(Requests("mediation.banner.load"), 0);
+    EXPECT_TRUE(sim().mediation().shownBanners().empty());
+    EXPECT_FALSE(c->isBannerAdShowing);
+    // Interstitials still follow "ADS_KEY" alone.
+    c->currentTime_Interstitial = DateTime::MinValue();
+    c->ShowAd(AdController::AdType::INTERSTITIAL);
+    EXPECT_EQ(Requests("mediation.interstitial.show"), 1);
 }
 
 TEST_F(AdControllerTest, SecondControllerDestroysItself) {

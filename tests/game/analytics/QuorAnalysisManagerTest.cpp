@@ -182,13 +182,13 @@ TEST_F(QuorAnalysisManagerTest, DirectRevenueBelowOneCentIsKeptPerKindUntilItAdd
     EXPECT_EQ(PlayerPrefs::GetString(key), "0");
     EXPECT_EQ(PlayerPrefs::GetString("tROASOPEN_AD"), "0.003");
 
-    // The attribution SDK gets this impression's own value, not the accumulated total.
+    // The attribution SDK gets the same total: the kept remainders reach it too.
     auto revenues = Attribution().Revenues();
     ASSERT_EQ(revenues.size(), 1u);
     EXPECT_EQ(revenues[0].revenue.monetizationNetwork,
               "com.google.ads.mediation.unity.UnityAdapter");
     EXPECT_EQ(revenues[0].revenue.mediationNetwork, MediationNetwork::GoogleAdMob);
-    EXPECT_DOUBLE_EQ(revenues[0].revenue.eventRevenue, 0.004);
+    EXPECT_DOUBLE_EQ(revenues[0].revenue.eventRevenue, 0.012);
     EXPECT_EQ(revenues[0].values, (AttributionRecord::Pairs{{"ad_unit_name", "Unity Ads (default)"},
                                                             {"ad_format", "REWARD_ADMOB"}}));
 }
@@ -216,14 +216,19 @@ TEST_F(QuorAnalysisManagerTest, DirectRevenueThresholdAndStoredRemainders) {
         SCOPED_TRACE(std::to_string(c.micros) + " on " + (c.stored ? c.stored : "nothing"));
         PlayerPrefs::DeleteAll();
         Sdk().ClearEvents();
+        Attribution().ClearRecords();
         if (c.stored) PlayerPrefs::SetString("tROASINTERSTITIAL_ADMOB", c.stored);
         m->PaidAdAnalytics("INTERSTITIAL_ADMOB", info, Value(c.micros));
         auto events = Sdk().EventsNamed("ad_impression");
+        auto revenues = Attribution().Revenues();
         if (c.reported < 0) {
             EXPECT_TRUE(events.empty());
+            EXPECT_TRUE(revenues.empty());
         } else {
             ASSERT_EQ(events.size(), 1u);
             EXPECT_DOUBLE_EQ(Number(events[0].parameters[0]), c.reported);
+            ASSERT_EQ(revenues.size(), 1u);
+            EXPECT_DOUBLE_EQ(revenues[0].revenue.eventRevenue, c.reported);
         }
         EXPECT_EQ(PlayerPrefs::GetString("tROASINTERSTITIAL_ADMOB"), c.after);
     }
@@ -307,6 +312,8 @@ TEST_F(QuorAnalysisManagerTest, SdkExceptionsAreCaughtAndLogged) {
 TEST_F(QuorAnalysisManagerTest, ALaterCopyDestroysItselfAndTheInstanceStays) {
     auto* first = MakeManager("First");
     EXPECT_EQ(QuorAnalysisManager::instance(), first);
+    // Reports belong to the run: the manager outlives the scene that made it.
+    EXPECT_EQ(first->gameObject()->scene(), &Engine::Get().dontDestroyScene());
     Ref<GameObject> second = GameObject::Create("Second");
     second->AddComponent<QuorAnalysisManager>();
     Run(1.f);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "game/analytics/QuorAnalysisManager.h"
@@ -71,6 +72,23 @@ TEST_F(QuorSessionAnalyticsManagerTest, NothingIsSentWithoutAStartedManager) {
     EXPECT_TRUE(Milestones().empty());
     EXPECT_TRUE(Attribution().Records().empty());
     EXPECT_EQ(s->currentMinutes, 1);
+}
+
+// Play time belongs to the run: a scene that brings its own copy must not count it twice.
+TEST_F(QuorSessionAnalyticsManagerTest, TheFirstManagerLastsTheRunAndALaterCopyCountsNothing) {
+    Session* first = MakeSession();
+    EXPECT_EQ(first->gameObject()->scene(), &Engine::Get().dontDestroyScene());
+    Run(30.f, 0.5f);
+    Session* later = GameObject::Create("LaterSession")->AddComponent<Session>();
+    EXPECT_EQ(Session::Instance.get(), first);
+    Run(32.f, 0.5f);
+    auto got = Milestones();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].first, "Session_1_Minutes");
+    EXPECT_EQ(first->currentMinutes, 1);
+    EXPECT_EQ(later->currentMinutes, 0);
+    Run(60.f, 0.5f);
+    EXPECT_EQ(Milestones().size(), 2u) << "one Session_2_Minutes, from the first manager";
 }
 
 TEST_F(QuorSessionAnalyticsManagerTest, TimeInTheBackgroundCountsAsOneStep) {
