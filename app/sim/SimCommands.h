@@ -11,8 +11,14 @@ struct PrefsArgs {
     std::string value;
 };
 
+struct PlayArgs {
+    int levels = 1;
+    std::string revive = "watch";  // watch, skip
+};
+
 int RunPrefsCommand(const PrefsArgs& args);
 int RunValidateCommand();
 int RunSceneCommand(const std::string& scene, double seconds);
 int RunBenchCommand(bool json, const std::string& filter);
 int RunScenarioCommand(const std::vector<std::string>& files);
+int RunPlayCommand(const PlayArgs& args);

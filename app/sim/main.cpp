@@ -59,24 +59,37 @@ int main(int argc, char** argv) {
         ->required()
         ->check(CLI::ExistingFile);
 
+    PlayArgs playArgs;
+    auto* play = app.add_subcommand("play", "an autoplay bot plays track levels, then a summary");
+    play->add_option("--levels", playArgs.levels, "levels to complete")
+        ->required()
+        ->check(CLI::Range(1, 100000));
+    play->add_option("--revive", playArgs.revive, "a failed level: watch the revive ad, or retry")
+        ->check(CLI::IsMember({"watch", "skip"}));
+    play->fallthrough();  // --seed and --data-dir may follow the command
+
     CLI11_PARSE(app, argc, argv);
 
     boot.dataDir = dataDir;
-    if (scenario->parsed() && dataDir.empty()) {
-        // Scenarios start from cleared settings: never the player's own folder unless asked.
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "chitin-scenario-XXXXXX").string();
+    std::filesystem::path playTempDir;
+    if ((scenario->parsed() || play->parsed()) && dataDir.empty()) {
+        // Scenarios and bots start from cleared settings: never the player's own folder unless
+        // asked.
+        std::string tmpl = (std::filesystem::temp_directory_path() /
+                            (play->parsed() ? "chitin-play-XXXXXX" : "chitin-scenario-XXXXXX"))
+                               .string();
         if (!mkdtemp(tmpl.data())) {
             std::cerr << "chitin-sim: cannot make a temporary data folder\n";
             return 2;
         }
         boot.dataDir = tmpl;
+        if (play->parsed()) playTempDir = tmpl;
     }
     boot.contentDir = contentDir;
     boot.seed = seed;
     (void)seedOpt;
     boot.openPrefs = !validate->parsed() && !bench->parsed();
-    if (bench->parsed() || scenario->parsed()) Debug::SetEcho(false);
+    if (bench->parsed() || scenario->parsed() || play->parsed()) Debug::SetEcho(false);
     std::string error;
     if (!GameBoot::Boot(boot, error)) {
         std::cerr << "chitin-sim: " << error << "\n";
@@ -98,7 +111,13 @@ int main(int argc, char** argv) {
         code = RunScenarioCommand(scenarioFiles);
     } else if (bench->parsed()) {
         code = RunBenchCommand(json, filter);
+    } else if (play->parsed()) {
+        code = RunPlayCommand(playArgs);
     }
     GameBoot::Shutdown();
+    if (!playTempDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(playTempDir, ec);
+    }
     return code;
 }
