@@ -19,6 +19,7 @@
 #include "game/flow/TutorialBase.h"
 #include "game/flow/TutorialManager.h"
 #include "game/flow/TutorialTrigger.h"
+#include "game/flow/UIManager.h"
 
 void RegisterFlowTypes(Registry& r) {
     r.Add<GameController>("GameController");
@@ -36,6 +37,7 @@ void RegisterFlowTypes(Registry& r) {
     r.Add<SwitchToggle>("SwitchToggle");
     r.Add<PanelActivator>("PanelActivator");
     r.Add<GameExitHandler>("GameExitHandler");
+    r.Add<UIManager>("UIManager");
     r.Add<TutorialManager>("TutorialManager");
     r.Add<TutorialBase>("TutorialBase");
     r.Add<TutorialTrigger>("TutorialTrigger");

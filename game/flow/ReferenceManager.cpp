@@ -2,7 +2,9 @@
 
 #include "engine/scene/Registry.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/Levelprogression.h"
 #include "game/flow/TutorialManager.h"
+#include "game/flow/UIManager.h"
 #include "game/player/CharacterController.h"
 
 void ReferenceManager::Awake() {
@@ -12,5 +14,7 @@ void ReferenceManager::Awake() {
 void ReferenceManager::Describe(TypeBuilder<ReferenceManager>& t) {
     t.Field("characterController", &ReferenceManager::characterController)
         .Field("levelManager", &ReferenceManager::levelManager)
+        .Field("uIManager", &ReferenceManager::uIManager)
+        .Field("levelprogression", &ReferenceManager::levelprogression)
         .Field("tutorialManager", &ReferenceManager::tutorialManager);
 }

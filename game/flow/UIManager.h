@@ -3,6 +3,7 @@
 // number, hides the loading covers at start, paces the end-of-level screens with interstitials,
 // and serves the interface's buttons. Track levels, the open world and the lizard scene share it.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -24,6 +25,31 @@ public:
     static constexpr const char* kFirstTimeKey = "FirstTime";
     static constexpr const char* kLevelCounterKey = "LevelCounter";
     static constexpr const char* kBanerCountKey = "BanerCount";
+    // Keys of other features this interface reads or writes.
+    static constexpr const char* kOneTimeKey = "OneTime";  // the boss's new-insect flag
+    static constexpr const char* kTotalSpecialItemUnlockKey = "TotalSpecialItemUnlock";
+
+    static constexpr int kHintHandCoins = 20;
+    static constexpr int kTargetFrameRate = 60;
+    static constexpr int kLizardSceneIndex = 3;
+    static constexpr int kGameSceneIndex = 2;
+    static constexpr int kSpecialItemEvery = 3;  // open-world completions per offer
+    // Loading covers: a later scene start shows the short cover, the first one the splash.
+    static constexpr float kGameplayCoverSeconds = 1.25f;
+    static constexpr float kSplashCoverSeconds = 5.5f;
+    // Level complete: before the interstitial, after it, after the panel, before the button.
+    static constexpr float kCompleteDelay = 1.f;
+    static constexpr float kAfterAdDelay = 0.3f;
+    static constexpr float kAfterPanelDelay = 0.5f;
+    static constexpr float kNoLevelDelay = 0.2f;
+    static constexpr float kNextButtonDelay = 3.f;
+    static constexpr float kFailDelay = 1.7f;
+    static constexpr float kLizardFailDelay = 1.f;
+    static constexpr float kOpenWorldDelay = 1.f;
+    static constexpr float kSpecialItemOfferSeconds = 3.f;
+    static constexpr float kOpenWorldPanelDelay = 0.2f;
+    static constexpr float kLizardNoThanksDelay = 3.f;
+    static constexpr float kButtonVolume = 0.5f;
 
     // Screens and panels.
     Ref<GameObject> homePanel;
@@ -64,6 +90,7 @@ public:
     Ref<GameObject> Hand;  // the upgrade hint hand
 
     Ref<Text> levelNoText;
+    Ref<Text> homeLevelNoText;  // the home screen's label: the level the tap will start
     Ref<ParticleSystem> particle;
     Ref<Image> progressionBar;  // the eating bar
     std::vector<Ref<GameObject>> endPointInsects;
@@ -83,6 +110,9 @@ public:
 
     static int BanerCount();
     static void SetBanerCount(int value);
+
+    // "Level " and the number with at least two digits: Level 01, Level 12, Level 105.
+    static std::string LevelLabel(int level);
 
     void Awake() override;
     void Start() override;
@@ -123,10 +153,21 @@ public:
     static void Describe(TypeBuilder<UIManager>& t);
 
 private:
+    // The interface hides its own canvas for the pop-ups, and a routine dies with a hidden
+    // owner, so the timed steps run on an object of their own that dies with this component.
+    void Run(Routine routine);
+    void HookUpgradeAdButtons();
+    void FillLinks();
+    void ClearLinks();
+
+    Routine HideAfter(Ref<GameObject> cover, float seconds);
     Routine LevelCompleteRoutine();
     Routine LevelFailRoutine();
     Routine LizardFailRoutine();
     Routine OpenWorldCompleteRoutine();
     Routine OpenWorldPanelStep();
     Routine LizardOfferRoutine();
+
+    Ref<Component> routineHost_;
+    bool ownsLinks_ = false;
 };
