@@ -6,13 +6,19 @@
 #include "game/player/FightBehaviour.h"
 #include "game/player/FootStepGenrator.h"
 #include "game/player/FreeMovementBehaviour.h"
+#include "game/player/Gate.h"
+#include "game/player/HurdleObjects.h"
 #include "game/player/InputController.h"
 #include "game/player/InsectID.h"
 #include "game/player/InsectIdManager.h"
 #include "game/player/JoyStickUI.h"
 #include "game/player/JumpBehaviour.h"
 #include "game/player/PathMovementBehaviour.h"
+#include "game/player/PlayerInvisible.h"
+#include "game/player/PlayerSpeedBooster.h"
 #include "game/player/SwerveBehavior.h"
+#include "game/player/UpgradeCharacterOnGate.h"
+#include "game/player/WatchGate.h"
 
 void RegisterPlayerTypes(Registry& registry) {
     using namespace CharacterController3;
@@ -34,4 +40,11 @@ void RegisterPlayerTypes(Registry& registry) {
     registry.Add<InsectIdManager>("InsectIdManager");
     registry.Add<InsectID>("InsectID");
     registry.Add<ArrowDetector>("ArrowDetector");
+    // Track boosters and upgrade offers.
+    registry.Add<Gate>("Gate");
+    registry.Add<UpgradeCharacterOnGate>("UpgradeCharacterOnGate");
+    registry.Add<HurdleObjects>("HurdleObjects");
+    registry.Add<PlayerSpeedBooster>("PlayerSpeedBooster");
+    registry.Add<PlayerInvisible>("PlayerInvisible");
+    registry.Add<WatchGate>("WatchGate");
 }

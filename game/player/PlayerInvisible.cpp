@@ -1,0 +1,52 @@
+#include "game/player/PlayerInvisible.h"
+
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/ads/AdController.h"
+#include "game/interaction/LevelFeedback.h"
+#include "game/player/CharacterController.h"
+#include "game/player/TrackOfferLinks.h"
+#include "game/utils/FunctionTimer.h"
+
+namespace CharacterController3 {
+
+void PlayerInvisible::Start() {
+    characterInvisible = Ref<CharacterController>(InteractSyetem::LevelFeedback::Player());
+}
+
+void PlayerInvisible::OnTriggerEnter(Collider& other) {
+    if (!other.CompareTag("Player")) return;
+    AdController* ads = AdController::instance;
+    if (!ads) return;
+    Ref<PlayerInvisible> self(this);
+    ads->ShowRewarded([self] {
+        if (PlayerInvisible* offer = self.get()) offer->TriggerInvisibleCharacter();
+    });
+}
+
+void PlayerInvisible::TriggerInvisibleCharacter() {
+    CharacterController* c = characterInvisible.get();
+    if (!c || !c->insect || !TrackOfferLinks::hunterSight) return;
+    std::vector<Ref<Collider>> hidden;
+    for (SphereCollider* sight : TrackOfferLinks::hunterSight(c->insect.get())) {
+        if (!sight) continue;
+        sight->SetEnabled(false);
+        hidden.emplace_back(sight);
+    }
+    MergeSystem::FunctionTimer::Create(
+        [hidden] {
+            for (const Ref<Collider>& sight : hidden) {
+                if (Collider* live = sight.get()) live->SetEnabled(true);
+            }
+        },
+        kInvisibleSeconds);
+}
+
+void PlayerInvisible::Describe(TypeBuilder<PlayerInvisible>& t) {
+    t.Field("characterInvisible", &PlayerInvisible::characterInvisible)
+        .Method("TriggerInvisibleCharacter", &PlayerInvisible::TriggerInvisibleCharacter);
+}
+
+}  // namespace CharacterController3
