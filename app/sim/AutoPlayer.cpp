@@ -15,14 +15,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/TypeInfo.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/economy/CoinsManager.h"
 #include "game/flow/GameController.h"
 #include "game/flow/SceneLoad.h"
-#include "game/interaction/Collectable.h"
-#include "game/interaction/Hurdle.h"
 #include "game/player/CharacterController.h"
 #include "game/player/InputController.h"
 #include "platform/ads/AdSimulationSystem.h"
@@ -30,8 +29,9 @@
 namespace {
 
 constexpr double kBotFrame = 1.0 / 60.0;
-constexpr double kBotSettleSeconds = 0.3;     // a fresh scene raises Home in its first frame
-constexpr double kBotTapSeconds = 0.25;       // a tap plays out and its screen answers
+constexpr double kBotSettleSeconds = 0.3;  // a fresh scene raises Home in its first frame
+constexpr double kBotTapSeconds = 0.25;
+constexpr double kBotGlanceSeconds = 0.1;     // a tap plays out and its screen answers
 constexpr double kBotHomeWaitSeconds = 0.5;   // the home panel has laid itself out
 constexpr double kBotRescanSeconds = 2.0;     // objects may appear while a scene runs
 constexpr double kBotNoButtonSeconds = 20.0;  // a missing button: do what it would have done
@@ -112,6 +112,11 @@ bool AutoPlayer::BeforeFrame(double now) {
     if (now < busyUntil_) return true;
 
     GameState state = GameController::gameState;
+    // Screens are looked at a few times a second, as a player glances; play is steered every
+    // frame.
+    const bool playing = state == GameState::Gameplay || state == GameState::Revive;
+    if (!playing && state == scene_.state && now - lastGlance_ < kBotGlanceSeconds) return true;
+    lastGlance_ = now;
     if (state != scene_.state) {
         scene_.state = state;
         scene_.stateSince = now;
@@ -154,7 +159,8 @@ void AutoPlayer::Scan(double now) {
     scene_.lastScan = now;
     scene_.named.clear();
     scene_.cages.clear();
-    CharacterController3::InputController* steering = scene_.steering.get();
+    const TypeInfo* cageType = Registry::Get().Find("CageTutorial");
+    const TypeInfo* steeringType = Registry::Get().Find("InputController");
     Engine::Get().ForEachObject(
         [&](GameObject* go) {
             for (const char* name : kBotButtonNames) {
@@ -162,11 +168,16 @@ void AutoPlayer::Scan(double now) {
             }
             if (go->name == "BuyButton" && go->parent())
                 scene_.named[go->parent()->name + "/BuyButton"].push_back(go);
-            if (go->GetComponentByTypeName("CageTutorial")) scene_.cages.push_back(go);
-            if (!steering) steering = go->GetComponent<CharacterController3::InputController>();
+            for (const auto& owned : go->components()) {
+                const TypeInfo* type = &owned->type();
+                if (cageType && type == cageType) scene_.cages.push_back(owned.get());
+                if (steeringType && type == steeringType && !scene_.steering) {
+                    scene_.steering =
+                        static_cast<CharacterController3::InputController*>(owned.get());
+                }
+            }
         },
         true);
-    scene_.steering = steering;
 }
 
 void AutoPlayer::Finish(const std::string& failure) {
@@ -237,12 +248,10 @@ void AutoPlayer::Play(double now) {
 
 bool AutoPlayer::HoldForLesson() {
     bool lesson = false;
-    for (const Ref<GameObject>& ref : scene_.cages) {
-        GameObject* go = ref.get();
-        if (!go || !go->activeInHierarchy()) continue;
-        Component* cage = go->GetComponentByTypeName("CageTutorial");
-        if (cage && cage->enabled() && SceneFields::Bool(*cage, "iscage").value_or(false))
-            lesson = true;
+    for (const Ref<Component>& ref : scene_.cages) {
+        Component* cage = ref.get();
+        if (!cage || !cage->enabled() || !cage->gameObject()->activeInHierarchy()) continue;
+        if (SceneFields::Bool(*cage, "iscage").value_or(false)) lesson = true;
     }
     if (!lesson) {
         scene_.cageHeld = false;
@@ -278,7 +287,13 @@ void AutoPlayer::Steer() {
         if (!hold) Lift();
         return;
     }
-    scene_.target = planner_.Choose(s, scene_.target);
+    SteeringPlan previous = scene_.planned
+                                ? scene_.plan.Aged(static_cast<float>(now_ - scene_.plannedAt))
+                                : SteeringPlan::Hold(s.x);
+    scene_.plan = planner_.Choose(s, previous);
+    scene_.plannedAt = now_;
+    scene_.planned = true;
+    scene_.target = scene_.plan.heading();
     float axis = SteeringPlanner::AxisToward(s.x, scene_.target, kBotAxisLimit);
     const float width = static_cast<float>(Screen::width());
     const float span = steering->H_Res > 0.f ? steering->H_Res : width;
@@ -443,15 +458,24 @@ void AutoPlayer::Tap(Vector2 at, double now) {
     busyUntil_ = now + 3 * kBotFrame + kBotTapSeconds;
 }
 
-bool AutoPlayer::DragPoint(float preferredX, Vector2& at) const {
+bool AutoPlayer::DragPoint(float preferredX, Vector2& at) {
     CharacterController3::InputController* steering = scene_.steering.get();
     if (!steering) return false;
     GameObject* area = steering->gameObject();
     const float height = static_cast<float>(Screen::height());
+    auto hitsArea = [&](Vector2 p) {
+        GameObject* hit = EventSystem::Instance().Raycast(p);
+        return hit && (hit == area || hit->transform()->IsChildOf(area->transform()));
+    };
+    // The row that took the last press usually takes the next one too.
+    if (scene_.dragRow > 0.f && hitsArea(Vector2(preferredX, scene_.dragRow))) {
+        at = Vector2(preferredX, scene_.dragRow);
+        return true;
+    }
     for (float row : {0.3f, 0.4f, 0.2f, 0.5f, 0.6f}) {
         Vector2 p(preferredX, height * row);
-        GameObject* hit = EventSystem::Instance().Raycast(p);
-        if (hit && (hit == area || hit->transform()->IsChildOf(area->transform()))) {
+        if (hitsArea(p)) {
+            scene_.dragRow = p.y;
             at = p;
             return true;
         }

@@ -20,6 +20,7 @@
 #include "engine/math/Vector3.h"
 #include "game/flow/GameState.h"
 
+class Component;
 class GameObject;
 
 namespace CharacterController3 {
@@ -60,7 +61,7 @@ private:
         double stateSince = 0.0;
         double lastScan = -1.0;
         std::map<std::string, std::vector<Ref<GameObject>>> named;
-        std::vector<Ref<GameObject>> cages;
+        std::vector<Ref<Component>> cages;  // hold-to-move lessons
         Ref<CharacterController3::InputController> steering;
         // Home.
         std::map<std::string, int> coinsBeforeBuy;  // buy button path → balance before the tap
@@ -73,6 +74,10 @@ private:
         bool outcomeReported = false;
         // Play.
         bool cageHeld = false;
+        float dragRow = -1.f;  // screen height of the last press that reached the steering area
+        SteeringPlan plan;
+        double plannedAt = 0.0;
+        bool planned = false;
         float target = 0.f;
     };
 
@@ -94,7 +99,7 @@ private:
     void Tap(Vector2 at, double now);
 
     // The finger on the steering area.
-    bool DragPoint(float preferredX, Vector2& at) const;
+    bool DragPoint(float preferredX, Vector2& at);
     void Lift();
 
     void Report(const std::string& outcome, const std::string& detail, double now);
@@ -109,6 +114,7 @@ private:
     bool fingerDown_ = false;
     Vector2 finger_{0.f, 0.f};
     double busyUntil_ = 0.0;  // a tap is playing out
+    double lastGlance_ = -1.0;
 
     int level_ = 0;  // as the player sees it: stored counter + 1
     double levelStart_ = 0.0;

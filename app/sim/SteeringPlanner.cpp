@@ -16,79 +16,107 @@ constexpr float kPlannerStickiness = 0.02f;  // per metre away from the last cho
 constexpr float kPlannerAxisGain = 2.f;      // axis per metre of gap
 constexpr float kPlannerDeadBand = 0.02f;    // metres
 
-struct PlannerContact {
-    float time = 0.f;
-    const TrackThing* thing = nullptr;
-    float gap = 0.f;    // closest sideways distance between the centres while they overlap
-    float reach = 0.f;  // sum of the half widths
-};
+// Switch times and spacing of the two-offset plans; coarse, as only their first leg is used.
+constexpr float kPlannerSwitchTimes[] = {0.25f, 0.5f, 0.75f, 1.f, 1.5f, 2.f};
+constexpr float kPlannerFirstStep = 0.1f;
+constexpr float kPlannerThenStep = 0.2f;
 
 }  // namespace
 
-float SteeringPlanner::Score(const SteeringSnapshot& s, float target) const {
-    target = std::clamp(target, std::min(s.minX, s.maxX), std::max(s.minX, s.maxX));
+std::vector<SteeringPlanner::Contact> SteeringPlanner::Contacts(const SteeringSnapshot& s) const {
     const float forward = std::max(s.forwardSpeed, 0.1f);
-    const float side = std::max(s.sideSpeed, 0.01f);
-    auto offsetAt = [&](float t) {
-        float reach = side * t;
-        return s.x + std::clamp(target - s.x, -reach, reach);
-    };
-
-    std::vector<PlannerContact> contacts;
+    std::vector<Contact> contacts;
     contacts.reserve(s.things.size());
     for (const TrackThing& thing : s.things) {
         float first = thing.ahead - thing.halfDepth - s.front;
         float last = thing.ahead + thing.halfDepth + s.back;
         if (last < 0.f) continue;  // already behind the insect
-        float t0 = std::max(first, 0.f) / forward;
-        float t1 = last / forward;
-        if (t0 > horizonSeconds) continue;
-        // The slide is monotonic, so the closest approach over the overlap lies between the
-        // offsets at its two ends.
-        float a = offsetAt(t0), b = offsetAt(t1);
-        float lo = std::min(a, b), hi = std::max(a, b);
-        float gap = thing.lateral < lo ? lo - thing.lateral
-                                       : (thing.lateral > hi ? thing.lateral - hi : 0.f);
-        contacts.push_back({t0, &thing, gap, thing.halfWidth + s.halfWidth});
+        Contact c;
+        c.start = std::max(first, 0.f) / forward;
+        c.end = last / forward;
+        if (c.start > horizonSeconds) continue;
+        c.weight = std::exp(-c.start / std::max(timeConstant, 0.01f));
+        c.thing = &thing;
+        contacts.push_back(c);
     }
-    std::stable_sort(
-        contacts.begin(), contacts.end(),
-        [](const PlannerContact& l, const PlannerContact& r) { return l.time < r.time; });
+    std::stable_sort(contacts.begin(), contacts.end(),
+                     [](const Contact& l, const Contact& r) { return l.start < r.start; });
+    return contacts;
+}
 
+SteeringPlanner::Outcome SteeringPlanner::Play(const SteeringSnapshot& s,
+                                               const std::vector<Contact>& contacts,
+                                               const SteeringPlan& given) const {
+    const SteeringPlan plan = given.switchAt > 0.f ? given : SteeringPlan::Hold(given.then);
+    const float lo = std::min(s.minX, s.maxX), hi = std::max(s.minX, s.maxX);
+    const float first = std::clamp(plan.first, lo, hi);
+    const float then = std::clamp(plan.then, lo, hi);
+    const float side = std::max(s.sideSpeed, 0.01f);
+    auto approach = [side](float from, float to, float t) {
+        float reach = side * t;
+        return from + std::clamp(to - from, -reach, reach);
+    };
+    const bool switches = plan.switchAt > 0.f && plan.switchAt < horizonSeconds;
+    const float atSwitch = switches ? approach(s.x, first, plan.switchAt) : first;
+    auto offsetAt = [&](float t) {
+        return !switches || t <= plan.switchAt ? approach(s.x, first, t)
+                                               : approach(atSwitch, then, t - plan.switchAt);
+    };
+
+    Outcome out;
+    out.value = -kPlannerMoveCost * std::fabs(first - s.x);
+    if (switches) out.value -= kPlannerMoveCost * std::fabs(then - atSwitch);
     int stage = s.stage;
     float bar = std::clamp(s.bar, 0.f, 1.f);
-    float score = -kPlannerMoveCost * std::fabs(target - s.x);
-    for (const PlannerContact& c : contacts) {
-        const float weight = std::exp(-c.time / std::max(timeConstant, 0.01f));
+    for (const Contact& c : contacts) {
+        // Each leg is monotonic, so the offsets covered while the bodies overlap lie between
+        // those at the overlap's ends and at the switch.
+        float a = offsetAt(c.start), b = offsetAt(c.end);
+        float near = std::min(a, b), far = std::max(a, b);
+        if (switches && c.start < plan.switchAt && plan.switchAt < c.end) {
+            near = std::min(near, atSwitch);
+            far = std::max(far, atSwitch);
+        }
         const TrackThing& thing = *c.thing;
-        if (thing.kind == TrackThing::Kind::Gain) {
-            if (c.gap >= c.reach - itemReach) continue;
-            ++stage;
-            score += kPlannerGateWorth * weight;
-            continue;
-        }
-        if (thing.kind == TrackThing::Kind::Loss) {
-            if (c.gap >= c.reach + hazardMargin) continue;
-            stage = std::max(0, stage - 1);
-            score -= kPlannerGateWorth * 2.f * weight;
-            continue;
-        }
-        const bool edible = thing.kind == TrackThing::Kind::Item && thing.level <= stage;
-        if (edible) {
-            if (c.gap >= c.reach - itemReach) continue;
-            score += kPlannerEatWorth * weight;
-            bar = std::min(1.f, bar + kPlannerBarStep);
-            if (bar >= 1.f - 1e-4f) {
+        const float gap = thing.lateral < near ? near - thing.lateral
+                                               : (thing.lateral > far ? thing.lateral - far : 0.f);
+        const float reach = thing.halfWidth + s.halfWidth;
+        const bool reaches = gap < reach - itemReach;    // sure to touch
+        const bool grazes = gap < reach + hazardMargin;  // may touch
+        switch (thing.kind) {
+            case TrackThing::Kind::Gain:
+                if (!reaches) continue;
                 ++stage;
-                bar = 0.f;
-                score += kPlannerStageBonus * weight;
-            }
-            continue;
+                out.value += kPlannerGateWorth * c.weight;
+                continue;
+            case TrackThing::Kind::Loss:
+                if (!grazes) continue;
+                stage = std::max(0, stage - 1);
+                out.value -= 2.f * kPlannerGateWorth * c.weight;
+                out.hurt = true;
+                continue;
+            case TrackThing::Kind::Item:
+                if (thing.level <= stage) {
+                    if (!reaches) continue;
+                    out.value += kPlannerEatWorth * c.weight;
+                    bar = std::min(1.f, bar + kPlannerBarStep);
+                    if (bar >= 1.f - 1e-4f) {
+                        ++stage;
+                        bar = 0.f;
+                        out.value += kPlannerStageBonus * c.weight;
+                    }
+                    continue;
+                }
+                break;  // too big: it hurts like a hurdle
+            case TrackThing::Kind::Hazard:
+            case TrackThing::Kind::Fatal:
+                break;
         }
-        if (c.gap >= c.reach + hazardMargin) continue;
+        if (!grazes) continue;
+        out.hurt = true;
         bool dies = thing.kind == TrackThing::Kind::Fatal;
         if (!dies) {
-            score -= kPlannerHurtWorth * weight;
+            out.value -= kPlannerHurtWorth * c.weight;
             bar = std::max(0.f, bar - kPlannerBarStep);
             if (bar <= 1e-4f) {
                 if (stage >= 2) {
@@ -101,28 +129,57 @@ float SteeringPlanner::Score(const SteeringSnapshot& s, float target) const {
         }
         if (dies) {
             // A death far ahead may still be dodged later; a near one may not.
-            score -= kPlannerDeathWorth * (0.5f + 0.5f * weight);
+            out.value -= kPlannerDeathWorth * (0.5f + 0.5f * c.weight);
             break;
         }
     }
-    return score;
+    return out;
 }
 
-float SteeringPlanner::Choose(const SteeringSnapshot& s, float previousTarget) const {
+SteeringPlan SteeringPlan::Aged(float seconds) const {
+    if (switchAt - seconds <= 0.f) return Hold(then);
+    return {first, switchAt - seconds, then};
+}
+
+float SteeringPlanner::Score(const SteeringSnapshot& s, const SteeringPlan& plan) const {
+    return Play(s, Contacts(s), plan).value;
+}
+
+SteeringPlan SteeringPlanner::Choose(const SteeringSnapshot& s,
+                                     const SteeringPlan& previous) const {
     const float lo = std::min(s.minX, s.maxX), hi = std::max(s.minX, s.maxX);
-    if (hi - lo < 1e-4f) return lo;
-    const float step = std::max(candidateStep, 0.01f);
-    float best = std::clamp(s.x, lo, hi);
-    float bestValue = Score(s, best) - kPlannerStickiness * std::fabs(best - previousTarget);
-    const int count = static_cast<int>(std::ceil((hi - lo) / step));
-    for (int i = 0; i <= count; ++i) {
-        float x = std::min(lo + step * static_cast<float>(i), hi);
-        float value = Score(s, x) - kPlannerStickiness * std::fabs(x - previousTarget);
-        if (value > bestValue) {
+    if (hi - lo < 1e-4f) return SteeringPlan::Hold(lo);
+    const std::vector<Contact> contacts = Contacts(s);
+    auto grid = [&](float step, auto&& visit) {
+        step = std::max(step, 0.01f);
+        visit(std::clamp(s.x, lo, hi));
+        const int count = static_cast<int>(std::ceil((hi - lo) / step));
+        for (int i = 0; i <= count; ++i)
+            visit(std::min(lo + step * static_cast<float>(i), hi));
+    };
+    const SteeringPlan kept =
+        previous.switchAt > 0.f ? previous : SteeringPlan::Hold(previous.then);
+    const float keptHeading = kept.heading();
+
+    SteeringPlan best = kept;
+    Outcome keptOutcome = Play(s, contacts, kept);
+    float bestValue = keptOutcome.value;
+    bool bestHurt = keptOutcome.hurt;
+    auto consider = [&](const SteeringPlan& plan) {
+        Outcome o = Play(s, contacts, plan);
+        float value = o.value - kPlannerStickiness * std::fabs(plan.first - keptHeading);
+        if (value > bestValue + 1e-4f) {
             bestValue = value;
-            best = x;
+            best = plan;
+            bestHurt = o.hurt;
         }
-    }
+    };
+    grid(candidateStep, [&](float x) { consider(SteeringPlan::Hold(x)); });
+    if (!bestHurt) return best;
+    grid(kPlannerFirstStep, [&](float x) {
+        for (float switchAt : kPlannerSwitchTimes)
+            grid(kPlannerThenStep, [&](float then) { consider({x, switchAt, then}); });
+    });
     return best;
 }
 

@@ -2,11 +2,14 @@
 // The autoplay bot's steering choice: which sideways offset to head for, given what lies ahead
 // on the track. Pure arithmetic on a snapshot of the track, so it is tested without a scene.
 //
-// Each candidate offset is played forward in time: the insect slides towards it at the side
-// speed it can count on while the track carries it on, and every item or hazard its body would
-// touch on the way is applied in order to a copy of the stage and the eating bar (so an item
-// that only becomes edible after the food before it still counts as food). Near contacts weigh
-// more than far ones; the choice is remade every frame, so a far plan never has to be exact.
+// A plan is played forward in time: the insect slides towards a first offset at the side speed
+// it can count on while the track carries it on, and from a switch time on towards a second
+// one. Every item or hazard its body would touch on the way is applied in order to a copy of
+// the stage and the eating bar (so an item that only becomes edible after the food before it
+// still counts as food). Near contacts weigh more than far ones. Plans that hold one offset are
+// tried first; only when the best of them still gets hurt are the two-offset plans searched,
+// which find ways like "eat this, then slip past the blade behind it". The choice is remade
+// every frame, so only the first leg of a plan is ever followed.
 
 #include <vector>
 
@@ -39,6 +42,20 @@ struct SteeringSnapshot {
     std::vector<TrackThing> things;
 };
 
+// Head for `first`; from `switchAt` seconds on, for `then`.
+struct SteeringPlan {
+    float first = 0.f;
+    float switchAt = 1e9f;
+    float then = 0.f;
+
+    static SteeringPlan Hold(float x) { return {x, 1e9f, x}; }
+    // Where to head at this moment.
+    float heading() const { return switchAt > 0.f ? first : then; }
+    // The same plan `seconds` later: a plan is kept to, not re-timed every frame, or a far
+    // switch would never come.
+    SteeringPlan Aged(float seconds) const;
+};
+
 class SteeringPlanner {
 public:
     float horizonSeconds = 3.5f;
@@ -47,14 +64,32 @@ public:
     float hazardMargin = 0.2f;    // how far outside a hazard's edge the body must stay
     float timeConstant = 1.5f;    // seconds over which an event's weight falls to 1/e
 
-    // The offset to head for. `previousTarget` breaks near-ties in favour of the last choice,
-    // so the finger does not dither between two equal lanes.
-    float Choose(const SteeringSnapshot& s, float previousTarget) const;
+    // The plan to follow from now. `previous` (aged to now) is kept unless another is better,
+    // and near-ties go to plans heading where it heads, so the finger does not dither.
+    SteeringPlan Choose(const SteeringSnapshot& s, const SteeringPlan& previous) const;
 
-    // What heading for offset `target` is worth: food eaten counts up, hurts down, a death
-    // outweighs everything. Exposed for tests.
-    float Score(const SteeringSnapshot& s, float target) const;
+    // What following a plan is worth: food eaten counts up, hurts down, a death outweighs
+    // everything. Exposed for tests.
+    float Score(const SteeringSnapshot& s, const SteeringPlan& plan) const;
+    float Score(const SteeringSnapshot& s, float target) const {
+        return Score(s, SteeringPlan::Hold(target));
+    }
 
     // Sideways axis in [-limit, limit] that closes the gap from x to target without overshoot.
     static float AxisToward(float x, float target, float limit);
+
+private:
+    struct Contact {
+        float start = 0.f, end = 0.f;  // seconds from now while the bodies overlap lengthwise
+        float weight = 1.f;
+        const TrackThing* thing = nullptr;
+    };
+    struct Outcome {
+        float value = 0.f;
+        bool hurt = false;  // lost bar, a stage or the level on the way
+    };
+
+    std::vector<Contact> Contacts(const SteeringSnapshot& s) const;
+    Outcome Play(const SteeringSnapshot& s, const std::vector<Contact>& contacts,
+                 const SteeringPlan& given) const;
 };

@@ -9,7 +9,10 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 
+class Collider;
+class Component;
 class GameObject;
+class Image;
 class SplinePath;
 
 namespace CharacterController3 {
@@ -31,8 +34,8 @@ public:
     // The insect's swerve behaviour while it steers the insect, or null.
     static CharacterController3::SwerveBehavior* ActiveSwerve(
         const CharacterController3::CharacterController& insect);
-    // The eating bar's fill as the interface shows it; 0.5 when the scene has no bar to read.
-    static float BarFill(const CharacterController3::CharacterController& insect);
+    // The eating bar as the interface shows it, or null when the scene has none.
+    static Image* FindBar(const CharacterController3::CharacterController& insect);
 
 private:
     // What put the object on the list, to read its state by.
@@ -40,6 +43,8 @@ private:
 
     struct Known {
         Ref<GameObject> object;
+        Ref<Component> component;  // the one that made it a thing: its state is read each frame
+        Ref<Collider> collider;
         Source source = Source::Item;
         // Where it stood when last projected onto the path, and the projection.
         Vector3 projectedFrom{0.f, 0.f, 0.f};
@@ -56,4 +61,7 @@ private:
     std::vector<Known> known_;
     const SplinePath* knownPath_ = nullptr;
     int framesSinceCollect_ = 0;
+    Ref<CharacterController3::CharacterController> insect_;
+    Ref<Image> bar_;
+    bool barLookedUp_ = false;
 };
