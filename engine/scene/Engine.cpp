@@ -216,6 +216,22 @@ void Engine::RemoveSystem(EngineSystem* system) {
 
 void Engine::Tick(float dt) {
     if (!(dt >= 0.f)) dt = 0.f;  // also catches NaN
+    if (paused_) {
+        // In the background (a full-screen ad's screen, the home button) the game is frozen, as
+        // on a phone: only the wall clock runs, and the systems that drive the foreground app
+        // (the ad being watched, its drawing) keep going.
+        Time::realtimeSinceStartup += dt;
+        Time::unscaledDeltaTime = 0.f;
+        Time::deltaTime = 0.f;
+        for (EngineSystem* s : systems_)
+            s->BeginFrame();
+        if (paused_) {
+            for (EngineSystem* s : systems_)
+                s->Render();
+            return;
+        }
+        dt = 0.f;  // back in the foreground: the game goes on from where it stopped
+    }
     float scale = std::max(0.f, Time::timeScale);
     float scaled = dt * scale;
     Time::unscaledDeltaTime = dt;

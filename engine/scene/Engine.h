@@ -71,6 +71,7 @@ public:
 
     // Application events.
     void SetApplicationPause(bool paused);
+    bool applicationPaused() const { return paused_; }
     void SetApplicationFocus(bool focused);
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }

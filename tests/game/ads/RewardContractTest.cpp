@@ -46,6 +46,13 @@ TEST_F(RewardContractTest, SeededEventOrdersPayExactlyOnceWhenEarned) {
     auto roll = [&](int n) { return int(rng() % uint32_t(n)); };
     const std::thread::id mainThread = std::this_thread::get_id();
     int overlaps = 0;
+    // Lets the grace run out. An app-open ad shown on a return freezes the game until it
+    // closes, as the phone does, so the grace counts only after it.
+    auto settle = [] {
+        for (int i = 0; i < 200 && Engine::Get().applicationPaused(); ++i)
+            Engine::Get().Tick(0.1f);
+        Engine::Get().Tick(AdController::kLateRewardGraceSeconds + 0.1f);
+    };
 
     for (int run = 0; run < 10000; ++run) {
         SCOPED_TRACE(run);
@@ -137,7 +144,7 @@ TEST_F(RewardContractTest, SeededEventOrdersPayExactlyOnceWhenEarned) {
                 << "app-open on the return from an ad";
         }
         // An ad still on screen has not paid yet, whatever it earned.
-        Engine::Get().Tick(AdController::kLateRewardGraceSeconds + 0.1f);
+        settle();
         std::string story;
         for (Ev e : events)
             story += "RCFBG"[int(e)];
@@ -145,7 +152,7 @@ TEST_F(RewardContractTest, SeededEventOrdersPayExactlyOnceWhenEarned) {
         // Its close settles it; then nothing is left open for the next story.
         AppStateNotifier::Notify(AppState::Foreground);
         if (AdController::IsFullScreenAdShowing()) sdk.EmitRewardedClosed();
-        Engine::Get().Tick(AdController::kLateRewardGraceSeconds + 0.1f);
+        settle();
         ASSERT_EQ(paid, earned ? 1 : 0) << story;
         ASSERT_TRUE(onMain);
         ASSERT_FALSE(c->IsRewardSessionOpen());
@@ -155,7 +162,7 @@ TEST_F(RewardContractTest, SeededEventOrdersPayExactlyOnceWhenEarned) {
         // Stray events after the show pay nothing.
         sdk.EmitRewarded();
         sdk.EmitRewardedClosed();
-        Engine::Get().Tick(AdController::kLateRewardGraceSeconds + 0.1f);
+        settle();
         ASSERT_EQ(paid, earned ? 1 : 0) << story;
     }
     EXPECT_EQ(overlaps, 0);

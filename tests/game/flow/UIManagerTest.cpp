@@ -251,9 +251,13 @@ TEST_F(UIManagerTestFixture, FailHidesTheLessonsAtOnceAndShowsTheFailPanelAfterT
     EXPECT_EQ(Shows(), before);
     Seconds(0.1f);
     EXPECT_EQ(Shows(), before + 1);  // also at level 1
-    Seconds(0.2f);                   // 1.95 s
+    // The ad's screen freezes the game; the panel follows 0.3 s after it closes.
+    for (int i = 0; i < 600 && AdController::IsFullScreenAdShowing(); ++i)
+        Frames(1);
     EXPECT_FALSE(Active(ui->levelFailPanel));
-    Seconds(0.1f);
+    Seconds(0.2f);
+    EXPECT_FALSE(Active(ui->levelFailPanel));
+    Seconds(0.2f);
     EXPECT_TRUE(Active(ui->levelFailPanel));
     EXPECT_FALSE(Active(ui->gamplayPanel));
 }
@@ -402,9 +406,10 @@ TEST_F(UIManagerTestFixture, AFinishedPlanetOpensTheLizardOffer) {
     ui->RewardedAdsOfLizard();
     EXPECT_FALSE(Active(ui->letsclaimButton));
     Seconds(0.35f);
-    EXPECT_TRUE(Active(ui->letsPlayLizard));
-    Seconds(1.5f);  // the ad plays out and pays
+    EXPECT_FALSE(Active(ui->letsPlayLizard));  // the game waits behind the ad
+    Seconds(5.5f);
     EXPECT_EQ(Reported("Reward_Lizard"), 1u);
+    EXPECT_TRUE(Active(ui->letsPlayLizard));
     EXPECT_EQ(CoinsManager::Coins(), coins);  // no upgrade manager: no price to pay out
 
     ui->ChangeButton();
