@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -174,3 +175,41 @@ TEST_F(FrameLoopTest, OneFrameRunsItsPhasesInOrder) {
     Engine::Get().RemoveSystem(&system);
 }
 }  // namespace
+
+TEST_F(FrameLoopTest, ABackgroundedAppIsFrozenButItsSystemsAndWallClockRun) {
+    // A system that brings the app back mid-frame, as an ad's close does.
+    class Waker : public EngineSystem {
+    public:
+        int wakeOnFrame = -1;
+        int frames = 0;
+        void BeginFrame() override {
+            order.push_back("BeginFrame");
+            if (++frames == wakeOnFrame) Engine::Get().SetApplicationPause(false);
+        }
+        void Render() override { order.push_back("Render"); }
+    };
+    Waker waker;
+    Waker* w = &waker;
+    Engine::Get().AddSystem(w);
+    stepper->record = true;
+    stepper->StartCoroutine(stepper->EachFrame());
+    Engine::Get().Tick(0.02f);
+    order.clear();
+
+    Engine::Get().SetApplicationPause(true);
+    const float time = Time::time, real = Time::realtimeSinceStartup;
+    Engine::Get().Tick(0.5f);
+    EXPECT_EQ(order, (std::vector<std::string>{"BeginFrame", "Render"}));
+    EXPECT_FLOAT_EQ(Time::time, time);
+    EXPECT_FLOAT_EQ(Time::realtimeSinceStartup, real + 0.5f);
+
+    // The frame that wakes it runs whole, without the time spent away.
+    order.clear();
+    w->wakeOnFrame = w->frames + 1;
+    Engine::Get().Tick(0.5f);
+    EXPECT_FLOAT_EQ(Time::time, time);
+    EXPECT_EQ(stepper->fixedSteps, 1);
+    EXPECT_NE(std::find(order.begin(), order.end(), "Update"), order.end());
+    EXPECT_NE(std::find(order.begin(), order.end(), "routine"), order.end());
+    Engine::Get().RemoveSystem(w);
+}
