@@ -29,9 +29,9 @@
 namespace {
 
 constexpr double kBotFrame = 1.0 / 60.0;
-constexpr double kBotSettleSeconds = 0.3;  // a fresh scene raises Home in its first frame
-constexpr double kBotTapSeconds = 0.25;
-constexpr double kBotGlanceSeconds = 0.1;     // a tap plays out and its screen answers
+constexpr double kBotSettleSeconds = 0.3;     // a fresh scene raises Home in its first frame
+constexpr double kBotTapSeconds = 0.25;       // a tap plays out and its screen answers
+constexpr double kBotGlanceSeconds = 0.1;     // screens are looked at, not stared at
 constexpr double kBotHomeWaitSeconds = 0.5;   // the home panel has laid itself out
 constexpr double kBotRescanSeconds = 2.0;     // objects may appear while a scene runs
 constexpr double kBotNoButtonSeconds = 20.0;  // a missing button: do what it would have done
