@@ -13,6 +13,7 @@
 #include "app/desktop/tests/DesktopTestEnv.h"
 #include "engine/camera/Camera.h"
 #include "engine/input/InputSystem.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -27,6 +28,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/flow/GameController.h"
 
 namespace {
 constexpr int kWidth = 360;
@@ -189,19 +191,33 @@ TEST_F(GoldenImageTest, DemoScene) {
     ExpectMatchesGolden("demo");
 }
 
-// The track game: the home screen, and play a few seconds after the tap that starts it.
-TEST_F(GoldenImageTest, InsectSceneHomeAndGameplay) {
+// The track game on a fresh install: the home screen once the start-up covers are gone, play a
+// few seconds after the tap on "TapToPlay", and the complete screen with its next button.
+TEST_F(GoldenImageTest, InsectSceneHomeGameplayAndComplete) {
     if (BuildList::IndexOf("InsectScene") < 0)
         GTEST_SKIP() << "InsectScene is not in the build list yet";
+    PlayerPrefs::DeleteAll();
     std::string error;
     ASSERT_TRUE(app_.LoadScene("InsectScene", error)) << error;
-    Frames(90);
+    Frames(420);  // the first start's covers hide after about 6 s
     ExpectMatchesGolden("insect_home");
+
+    GameObject* tap = GameObject::Find("TapToPlay");
+    ASSERT_NE(tap, nullptr);
+    ASSERT_TRUE(tap->activeInHierarchy());
+    const Vector2 at = tap->GetComponent<RectTransform>()->worldCenter();
     InputFeed& feed = InputSystem::Instance().feed();
-    Vector2 centre(kWidth * 0.5f, kHeight * 0.45f);
-    feed.PointerDown(centre);
+    feed.PointerDown(at);
     Frames(2);
-    feed.PointerUp(centre);
+    feed.PointerUp(at);
     Frames(180);
+    ASSERT_EQ(GameController::gameState, GameState::Gameplay);
     ExpectMatchesGolden("insect_play");
+
+    GameController::changeGameState.Invoke(GameState::Complete);
+    Frames(300);  // 1 s, 0.3 s, 0.5 s, then the next button 3 s later
+    GameObject* next = GameObject::Find("NextButton");
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->activeInHierarchy());
+    ExpectMatchesGolden("insect_complete");
 }
