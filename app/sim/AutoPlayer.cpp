@@ -398,7 +398,8 @@ void AutoPlayer::Fail(double now) {
         tapped = true;
     }
     if (!tapped) return;
-    if (scene_.continueTappedAt < 0.0) Report("fail", "retry", now);
+    if (scene_.continueTappedAt < 0.0)
+        Report("fail", scene_.reviveTaps > 0 ? "the revive was not paid; retry" : "retry", now);
     scene_.continueTappedAt = now;
 }
 

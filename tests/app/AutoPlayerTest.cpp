@@ -98,6 +98,24 @@ TEST_F(AutoPlayerTest, NoThanksRetriesTheSameLevel) {
     EXPECT_EQ(PlayerPrefs::GetInt("InsectScene", 0), 1);
 }
 
+TEST_F(AutoPlayerTest, ARevivingAdThatNeverFillsEndsInNoThanks) {
+    std::string error;
+    ASSERT_TRUE(AdSimulationSystem::Instance().ApplyStep(
+        {{"formats",
+          {{"mediation.rewarded", {{"fillRate", 0.0}}}, {"direct.rewarded", {{"fillRate", 0.0}}}}}},
+        error))
+        << error;
+    std::ostringstream out;
+    AutoPlayer::Options options;
+    options.levels = 1;
+    options.revive = AutoPlayer::ReviveChoice::Watch;
+    AutoPlayer bot(options, out);
+    AutoPlayerRun(bot, 280.0, AutoPlayerFailOnce());
+    EXPECT_TRUE(bot.succeeded()) << bot.failure() << "\n" << out.str();
+    EXPECT_NE(out.str().find("(the revive was not paid; retry)"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("level 1: complete"), std::string::npos) << out.str();
+}
+
 TEST_F(AutoPlayerTest, ALevelThatNeverEndsIsReportedAtTheTimeLimit) {
     std::ostringstream out;
     AutoPlayer::Options options;
