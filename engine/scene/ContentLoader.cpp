@@ -17,9 +17,9 @@ namespace {
 constexpr int kMaxPrefabDepth = 16;
 
 const std::vector<std::string> kComponentKeys = {"type", "enabled"};
-const std::vector<std::string> kObjectKeys = {"name",     "tag",      "layer", "active",
-                                              "position", "rotation", "scale", "components",
-                                              "children", "prefab"};
+const std::vector<std::string> kObjectKeys = {"name",     "tag",      "layer",    "active",
+                                              "position", "rotation", "scale",    "components",
+                                              "children", "prefab",   "overrides"};
 
 struct Build {
     std::vector<std::string>* errors = nullptr;
@@ -91,6 +91,21 @@ void ApplyComponents(GameObject& go, const Json& list, const ValueCodec::Context
     }
 }
 
+// A key as one JSON pointer token ("/" and "~" escaped).
+std::string ContentPointerToken(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~') {
+            out += "~0";
+        } else if (c == '/') {
+            out += "~1";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 void ApplyProperties(Build& b, GameObject& go, const Json& j, const ValueCodec::Context& ctx,
                      const std::string& ptr, bool isPrefabInstance) {
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -136,6 +151,26 @@ void ApplyProperties(Build& b, GameObject& go, const Json& j, const ValueCodec::
             }
         } else if (key == "components") {
             ApplyComponents(go, v, ctx, kp, isPrefabInstance);
+        } else if (key == "overrides") {
+            // A prefab instance sets fields of the template's inner objects, by their path
+            // below its root: {"Insect": [{"type": "CharacterController", ...}]}.
+            if (!isPrefabInstance) {
+                ctx.Error(kp, "overrides belong to a prefab instance");
+                continue;
+            }
+            if (!v.is_object()) {
+                ctx.Error(kp, "expected an object of paths, got " + ValueCodec::KindOf(v));
+                continue;
+            }
+            for (auto o = v.begin(); o != v.end(); ++o) {
+                std::string op = kp + "/" + ContentPointerToken(o.key());
+                Transform* inner = o.key().empty() ? nullptr : go.transform()->Find(o.key());
+                if (!inner) {
+                    ctx.Error(op, "no object \"" + o.key() + "\" in the prefab");
+                    continue;
+                }
+                ApplyComponents(*inner->gameObject(), o.value(), ctx, op, true);
+            }
         } else if (key == "children") {
             if (!v.is_array()) {
                 ctx.Error(kp, "expected a list of objects, got " + ValueCodec::KindOf(v));

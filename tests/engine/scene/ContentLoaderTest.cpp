@@ -195,6 +195,8 @@ TEST_F(ContentLoaderTest, PrefabInstancesTakeOverridesAndKeepReferencesInside) {
               At("/Arena/Stack/Base/Lid"));
     ExpectNearContentLoader(At("/Arena/Stack/Base/Lid")->transform()->position(), {0, 3, 0},
                             "nested pose");
+    ASSERT_EQ(At("/Arena/Stack/Base/Lid")->GetComponents<Target>().size(), 1u);
+    EXPECT_EQ(At("/Arena/Stack/Base/Lid")->GetComponent<Target>()->hp, 11);  // inner override
 }
 
 TEST_F(ContentLoaderTest, InstantiatedPrefabsAreSeparateAndAwakeAtOnce) {
@@ -306,6 +308,11 @@ TEST_F(ContentLoaderTest, FaultsAreReportedWithFileAndPointer) {
          at + "/objects: a scene file holds an \"objects\" list"},
         {"unknown layer", R"({"objects": [{"layer": "Lava"}]})",
          at + "/objects/0/layer: expected a layer name from build.json or 0..31"},
+        {"override of an object the prefab lacks",
+         R"({"objects": [{"prefab": "Crate", "overrides": {"Lid/Knob": []}}]})",
+         at + "/objects/0/overrides/Lid~1Knob: no object \"Lid/Knob\" in the prefab"},
+        {"overrides outside a prefab instance", R"({"objects": [{"overrides": {}}]})",
+         at + "/objects/0/overrides: overrides belong to a prefab instance"},
         {"transform as a component", R"({"objects": [{"components": [{"type": "Transform"}]}]})",
          at + "/objects/0/components/0/type: the transform is set with position, rotation and "
               "scale"},
