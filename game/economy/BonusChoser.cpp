@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Debug.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/tween/TweenAnimation.h"
@@ -88,10 +89,7 @@ void BonusChoser::StopAnimation() {
     if (auto* sweep = GetComponent<TweenAnimation>()) sweep->Pause();
     if (AdController* ads = AdController::instance) {
         // The reward may come after a scene change; a wheel that is gone pays nothing.
-        Ref<BonusChoser> self(this);
-        ads->ShowRewarded([self] {
-            if (BonusChoser* wheel = self.get()) wheel->AddCash();
-        });
+        ads->ShowRewarded(WhileAlive(this, &BonusChoser::AddCash));
     }
 }
 

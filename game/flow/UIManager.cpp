@@ -4,6 +4,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
@@ -80,13 +81,6 @@ Levelprogression* UiProgression() {
         if (r->levelprogression) return r->levelprogression.get();
     }
     return FindObjectOfType<Levelprogression>();
-}
-
-// Reward and timer callbacks may arrive after a scene load destroyed the interface.
-std::function<void()> UiGuarded(UIManager* self, void (UIManager::*method)()) {
-    return [ref = Ref<UIManager>(self), method] {
-        if (UIManager* ui = ref.get()) (ui->*method)();
-    };
 }
 
 // Pays an upgrade reward: the coins, the counters, then the buy buttons re-checked.
@@ -382,13 +376,13 @@ void UIManager::TapToPlay() {
 
 void UIManager::RewardedAdsCharacter() {
     if (AdController::instance) {
-        AdController::instance->ShowRewarded(UiGuarded(this, &UIManager::AddCashCharacterUpgrade));
+        AdController::instance->ShowRewarded(WhileAlive(this, &UIManager::AddCashCharacterUpgrade));
     }
 }
 
 void UIManager::RewardedAdsCharacterSpeed() {
     if (AdController::instance) {
-        AdController::instance->ShowRewarded(UiGuarded(this, &UIManager::AddCashSpeedUpgrade));
+        AdController::instance->ShowRewarded(WhileAlive(this, &UIManager::AddCashSpeedUpgrade));
     }
 }
 
@@ -401,7 +395,7 @@ void UIManager::RewardedAdsOfLizard() {
 Routine UIManager::LizardOfferRoutine() {
     UiSetActiveIf(letsclaimButton, false);
     if (AdController::instance) {
-        AdController::instance->ShowRewarded(UiGuarded(this, &UIManager::RewardedAdsLizard));
+        AdController::instance->ShowRewarded(WhileAlive(this, &UIManager::RewardedAdsLizard));
     }
     co_await WaitForSeconds{kAfterAdDelay};
     if (particle) particle->Play();

@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Routine.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/input/Joystick.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
@@ -42,14 +43,6 @@ void RequestState(GameState state) {
     GameController::changeGameState.Invoke(state);
 }
 
-// Callbacks that outlive a frame (ad rewards, timers) must not reach a destroyed controller.
-template <class F>
-std::function<void()> Guarded(CharacterController* self, F&& fn) {
-    Ref<CharacterController> ref(self);
-    return [ref, fn = std::forward<F>(fn)] {
-        if (CharacterController* c = ref.get()) fn(*c);
-    };
-}
 }  // namespace
 
 // ---- Eating bar ------------------------------------------------------------------------------
@@ -216,8 +209,8 @@ void CharacterController::ReviveCharacter() {
     Image* ring = reviveFiller.get();
     if (ring && ring->transform()->parent())
         ring->transform()->parent()->gameObject()->SetActive(true);
-    FunctionTimer::Create(Guarded(this, [](CharacterController& c) { c.ReviveCountdownDone(); }),
-                          ring, kReviveCountdown, "Revive", true, false);
+    FunctionTimer::Create(WhileAlive(this, &CharacterController::ReviveCountdownDone), ring,
+                          kReviveCountdown, "Revive", true, false);
     if (FirebaseConnection* analytics = FirebaseConnection::instance.get()) {
         analytics->Check_RewardedAdsOn_ReviveChar();
     }
@@ -230,7 +223,7 @@ void CharacterController::ReviveCountdownDone() {
     if (Image* ring = reviveFiller.get()) {
         if (Transform* holder = ring->transform()->parent()) holder->gameObject()->SetActive(false);
     }
-    FunctionTimer::Create(Guarded(this, [](CharacterController& c) { c.RestorePhysics(); }),
+    FunctionTimer::Create(WhileAlive(this, &CharacterController::RestorePhysics),
                           kRevivePhysicsDelay);
 }
 
@@ -244,7 +237,7 @@ void CharacterController::RestorePhysics() {
 void CharacterController::DoubleReward() {
     if (!AdController::instance) return;
     AdController::instance->ShowRewarded(
-        Guarded(this, [](CharacterController& c) { c.OpenWorldDoubleReward(); }));
+        WhileAlive(this, &CharacterController::OpenWorldDoubleReward));
 }
 
 void CharacterController::OpenWorldDoubleReward() {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/WhileAlive.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/ads/AdController.h"
@@ -20,10 +21,7 @@ void PlayerInvisible::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("Player")) return;
     AdController* ads = AdController::instance;
     if (!ads) return;
-    Ref<PlayerInvisible> self(this);
-    ads->ShowRewarded([self] {
-        if (PlayerInvisible* offer = self.get()) offer->TriggerInvisibleCharacter();
-    });
+    ads->ShowRewarded(WhileAlive(this, &PlayerInvisible::TriggerInvisibleCharacter));
 }
 
 void PlayerInvisible::TriggerInvisibleCharacter() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/WhileAlive.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
@@ -33,10 +34,7 @@ void PlayerSpeedBooster::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("Player")) return;
     AdController* ads = AdController::instance;
     if (!ads) return;
-    Ref<PlayerSpeedBooster> self(this);
-    ads->ShowRewarded([self] {
-        if (PlayerSpeedBooster* booster = self.get()) booster->TriggerUpgradeCharacterSpeed();
-    });
+    ads->ShowRewarded(WhileAlive(this, &PlayerSpeedBooster::TriggerUpgradeCharacterSpeed));
 }
 
 void PlayerSpeedBooster::TriggerUpgradeCharacterSpeed() {

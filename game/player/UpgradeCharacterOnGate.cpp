@@ -1,5 +1,6 @@
 #include "game/player/UpgradeCharacterOnGate.h"
 
+#include "engine/core/WhileAlive.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
@@ -23,10 +24,7 @@ void UpgradeCharacterOnGate::OnTriggerEnter(Collider& other) {
     AdController* ads = AdController::instance;
     if (!ads) return;
     // The reward may come after a scene load has taken the cage away.
-    Ref<UpgradeCharacterOnGate> self(this);
-    ads->ShowRewarded([self] {
-        if (UpgradeCharacterOnGate* gate = self.get()) gate->TriggerUpgradeCharacterOnGate();
-    });
+    ads->ShowRewarded(WhileAlive(this, &UpgradeCharacterOnGate::TriggerUpgradeCharacterOnGate));
 }
 
 void UpgradeCharacterOnGate::TriggerUpgradeCharacterOnGate() {
