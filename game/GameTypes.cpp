@@ -11,6 +11,7 @@
 #include "game/flow/ProgressionTypes.h"
 #include "game/interaction/InteractionTypes.h"
 #include "game/player/PlayerTypes.h"
+#include "game/race/RaceTypes.h"
 #include "game/startup/StartupTypes.h"
 #include "game/utils/UtilsTypes.h"
 #include "platform/PlatformTypes.h"
@@ -27,6 +28,7 @@ void RegisterAllTypes(Registry& registry) {
     RegisterEconomyTypes(registry);
     RegisterInteractionTypes(registry);
     RegisterPlayerTypes(registry);
+    RegisterRaceTypes(registry);
     RegisterAdsTypes(registry);
     RegisterAnalyticsTypes(registry);
 }
