@@ -48,6 +48,8 @@
 #include "game/player/CharacterController.h"
 #include "game/player/CompletionLinks.h"
 #include "game/player/Gate.h"
+#include "game/race/ChangeSplinePath.h"
+#include "game/race/ResetSplinePath.h"
 
 namespace {
 
@@ -65,6 +67,10 @@ constexpr float kLayoutMinGap = 0.3f;
 constexpr float kLayoutHurdleRoom = 0.2f;
 constexpr float kLayoutItemRoom = 0.1f;
 constexpr float kLayoutStep = 0.05f;  // metres between the cross-sections checked
+// The layouts with a rewarded side path.
+constexpr int kLayoutSidePaths[] = {3, 6, 9};
+// Steering room on the side path, each way from its centre line.
+constexpr float kLayoutSideRoom = 0.5f;
 
 // An object's footprint in the path's frame: along the path and to its right.
 struct LayoutFootprint {
@@ -397,6 +403,74 @@ TEST_F(LevelLayoutTest, TheFirstFiveEndOnTheirOwnRowAndTheRestUseTheSharedEndPoi
             Instantiate(Resources::Load("EndPoint/EndPoint"), target, Quaternion::identity());
         ASSERT_NE(end, nullptr);
         checkRow(*l.path, end);
+    }
+}
+
+// A side path leaves the track within the insect's reach through a pad beside the centre line,
+// carries its food out of reach of the main track, meets the track's centre line again and ends
+// on its exit, before the end run and before the side path itself runs out.
+TEST_F(LevelLayoutTest, SidePathsLeaveAndRejoinTheTrackWithTheirFoodOutOfTheMainTracksReach) {
+    const Body body = InsectBody();
+    const float lo = CharacterController3::CharacterBehaviour::kDefaultClampMin;
+    for (int i : kLayoutSidePaths) {
+        SCOPED_TRACE("layout " + std::to_string(i));
+        SetUp();
+        Layout l = Load(i);
+        ASSERT_TRUE(l.root && l.path);
+        Transform* sideRoot = l.root->transform()->Find("RewardedPath");
+        ASSERT_NE(sideRoot, nullptr);
+        EXPECT_EQ(sideRoot->gameObject()->tag, "RewardedPath");
+        auto* side = sideRoot->gameObject()->GetComponent<SplinePath>();
+        ASSERT_NE(side, nullptr);
+        ASSERT_NE(side, l.path) << "the main track stays the level's path";
+        const SplinePath& track = *l.path;
+
+        auto entrances = All<ChangeSplinePath>(l.root);
+        ASSERT_EQ(entrances.size(), 1u);
+        ChangeSplinePath* entrance = entrances[0];
+        ASSERT_TRUE(entrance->resetPath && entrance->adIcon);
+        ASSERT_NE(entrance->resetPath->GetComponent<ResetSplinePath>(), nullptr);
+        const LayoutFootprint gate = Footprint(track, entrance->gameObject());
+        EXPECT_GT(gate.side1 + body.halfWidth, lo + kLayoutMinGap) << "the pad is within reach";
+        EXPECT_LT(gate.side1 + body.halfWidth, -1.f) << "a player on the centre line passes it";
+        const float enter = Along(track, entrance->transform()->position());
+        EXPECT_LT(std::fabs(Side(*side, entrance->transform()->position())), kLayoutSideRoom)
+            << "the side path starts where the pad takes the insect";
+
+        const Vector3 exit = entrance->resetPath->transform()->position();
+        const float exitAlong = Along(track, exit);
+        EXPECT_NEAR(Side(track, exit), 0.f, 0.1f) << "the exit sits on the track's centre line";
+        EXPECT_LT(Along(*side, exit), side->length() - 2.f) << "the side path runs past its exit";
+        for (float d = Along(*side, exit); d <= side->length(); d += 0.5f) {
+            EXPECT_NEAR(Side(track, side->GetPointAtDistance(d)), 0.f, 0.1f)
+                << "the side path runs on the centre line from its exit on";
+        }
+        float endRun = 0.f;
+        if (auto* placer = l.root->GetComponent<LevelObjectsPlacer>();
+            placer && placer->endPointAttachedTarget) {
+            endRun = Along(track, placer->endPointAttachedTarget->position());
+        } else {
+            auto ends = All<InteractSyetem::EndPoint>(l.root);
+            ASSERT_EQ(ends.size(), 1u);
+            endRun = Along(track, ends[0]->transform()->position());
+        }
+        EXPECT_LT(exitAlong, endRun - 1.f) << "the insect is back before the end run";
+
+        Transform* items = sideRoot->Find("Items");
+        ASSERT_NE(items, nullptr);
+        ASSERT_GE(items->childCount(), 8);
+        for (int c = 0; c < items->childCount(); ++c) {
+            GameObject* go = items->GetChild(c)->gameObject();
+            SCOPED_TRACE(go->name);
+            const Vector3 p = go->transform()->position();
+            ASSERT_NE(go->GetComponent<Collectable>(), nullptr);
+            EXPECT_LT(std::fabs(Side(*side, p)), kLayoutSideRoom) << "on the side path";
+            const float d = Along(*side, p);
+            EXPECT_GT(Along(track, p), enter);
+            EXPECT_LT(d, Along(*side, exit));
+            EXPECT_LT(Footprint(track, go).side1 + body.halfWidth, lo - kLayoutItemRoom)
+                << "the side path's food is for those who paid for it";
+        }
     }
 }
 

@@ -3,17 +3,30 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 #include "engine/spline/SplineFollower.h"
+#include "engine/spline/SplinePath.h"
+#include "engine/ui/Image.h"
+#include "game/GameBoot.h"
+#include "game/GameTypes.h"
 #include "game/ads/AdController.h"
+#include "game/flow/GameController.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/PlayerPrefManager.h"
 #include "game/flow/ReferenceManager.h"
 #include "game/player/CharacterBehaviour.h"
 #include "game/player/CharacterController.h"
+#include "game/player/CompletionLinks.h"
 #include "game/player/SwerveBehavior.h"
 #include "game/race/ChangeSplinePath.h"
 #include "game/race/ResetSplinePath.h"
@@ -139,6 +152,105 @@ TEST_F(SidePathTest, BothTriggersIgnoreWhatIsNotThePlayer) {
     l.exit->GetComponent<ResetSplinePath>()->OnTriggerEnter(*other);
     EXPECT_TRUE(l.manager->useRewardedPath);
     EXPECT_FLOAT_EQ(l.rig.swerve->clampValueMax, 0.5f);
+}
+
+// The real game scene at level 4 with a player who takes the side path: it steers onto the AD
+// pad, watches the ad, eats along the side path and is carried back onto the track, where its
+// normal steering room returns and the level completes.
+class SidePathSceneTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        RegisterAllTypes(Registry::Get());
+        savedRoot() = Resources::ContentRoot();
+        Resources::SetContentRoot(std::filesystem::path(CHITIN_SOURCE_DIR) / "content");
+        Resources::ClearCache();
+    }
+    static void TearDownTestSuite() {
+        Resources::SetContentRoot(savedRoot());
+        Resources::ClearCache();
+    }
+    void SetUp() override {
+        Engine::Reset();
+        PlayerPrefs::DeleteAll();
+    }
+    void TearDown() override {
+        Engine::Reset();
+        PlayerPrefs::DeleteAll();
+        CharacterController3::CompletionLinks::Clear();
+        Debug::SetLogEnabled(true);
+        Time::timeScale = 1.f;
+    }
+    static std::filesystem::path& savedRoot() {
+        static std::filesystem::path p;
+        return p;
+    }
+};
+
+TEST_F(SidePathSceneTest, APaidSidePathFeedsTheInsectAndBringsItBackOntoTheTrack) {
+    using CharacterController = CharacterController3::CharacterController;
+    const std::string scene = "InsectScene";
+    PlayerPrefs::SetInt(scene, 3);                   // three levels done
+    PlayerPrefs::SetInt("LevelOfChara" + scene, 8);  // a form that eats the food
+    GameBoot::InstallServices();
+    ASSERT_TRUE(SceneManager::LoadSceneNow(scene));
+    if (!CharacterController3::CompletionLinks::progressionBar ||
+        !CharacterController3::CompletionLinks::progressionBar()) {
+        Image* bar = GameObject::Create("Bar")->AddComponent<Image>();
+        CharacterController3::CompletionLinks::progressionBar = [bar] { return bar; };
+    }
+    for (int i = 0; i < 120; ++i)
+        Engine::Get().Tick(1.f / 60.f);  // the ads are ready
+    auto* manager = FindObjectOfType<LevelManager>();
+    auto* insect = FindObjectOfType<CharacterController>();
+    ASSERT_TRUE(manager && insect && insect->pathFollower);
+    ASSERT_EQ(manager->levelNo, 3);
+    SplineFollower* follower = insect->pathFollower.get();
+    SplinePath* track = manager->currentLevel.path.get();
+    SplinePath* side = manager->currentLevel.rewardedPath.get();
+    ASSERT_TRUE(track && side);
+    std::vector<Ref<GameObject>> sideFood;
+    Transform* items = side->transform()->Find("Items");
+    ASSERT_NE(items, nullptr);
+    for (int c = 0; c < items->childCount(); ++c)
+        sideFood.emplace_back(items->GetChild(c)->gameObject());
+
+    GameController::changeGameState(GameState::Gameplay);
+    Engine::Get().Tick(1.f / 60.f);
+    follower->SetDistance(105.f);  // past the rows before the pad
+    bool wasOnSide = false, backOnTrack = false;
+    for (int frame = 0; frame < 60 * 60 && GameController::gameState != GameState::Complete;
+         ++frame) {
+        if (!wasOnSide) {
+            // Steer onto the pad beside the centre line.
+            Vector3 p = insect->transform()->localPosition();
+            insect->transform()->SetLocalPosition({-2.3f, p.y, p.z});
+        }
+        const Vector3 before = insect->transform()->position();
+        Engine::Get().Tick(1.f / 60.f);
+        ASSERT_NE(GameController::gameState, GameState::Fail) << follower->distance();
+        if (!wasOnSide && follower->path.get() == side) {
+            wasOnSide = true;
+            EXPECT_LT(Vector3::Distance(before, insect->transform()->position()), 1.2f)
+                << "the insect steps onto the side path, it does not jump";
+        }
+        if (wasOnSide && !backOnTrack && follower->path.get() == track) {
+            backOnTrack = true;
+            EXPECT_FALSE(manager->useRewardedPath);
+            EXPECT_FLOAT_EQ(insect->behaviours[0]->clampValueMin,
+                            CharacterController3::CharacterBehaviour::kDefaultClampMin);
+            int eaten = 0;
+            for (const Ref<GameObject>& f : sideFood)
+                eaten += !f || !f->activeInHierarchy();
+            EXPECT_GE(eaten, 6) << "the side path's food was eaten";
+            EXPECT_LT(
+                std::fabs(insect->transform()->position().x - follower->transform()->position().x),
+                0.6f)
+                << "the insect rejoins near the centre line";
+        }
+    }
+    EXPECT_TRUE(wasOnSide) << "the ad put the insect on the side path";
+    EXPECT_TRUE(backOnTrack) << "the exit put it back on the track";
+    EXPECT_EQ(GameController::gameState, GameState::Complete);
 }
 
 }  // namespace
