@@ -419,12 +419,12 @@ TEST_F(UIManagerTestFixture, AFinishedPlanetOpensTheLizardOffer) {
 
 TEST_F(UIManagerTestFixture, UpgradeOffersPayTheirPriceAfterTheAd) {
     struct Case {
-        void (UIManager::*offer)();
+        bool speed;  // the speed offer, else the form offer
         const char* event;
         int paid;
     };
-    for (Case c : {Case{&UIManager::RewardedAdsCharacter, "Reward_Upgrade_Character", 30},
-                   Case{&UIManager::RewardedAdsCharacterSpeed, "Reward_Upgrade_Speed", 15}}) {
+    for (Case c :
+         {Case{false, "Reward_Upgrade_Character", 30}, Case{true, "Reward_Upgrade_Speed", 15}}) {
         SCOPED_TRACE(c.event);
         Restart();
         GameObject::Create("Coins")->AddComponent<CoinsManager>();
@@ -433,7 +433,11 @@ TEST_F(UIManagerTestFixture, UpgradeOffersPayTheirPriceAfterTheAd) {
         MakeAds();
         MakeUi();
         const int before = CoinsManager::Coins();
-        (ui->*c.offer)();
+        if (c.speed) {
+            ui->RewardedAdsCharacterSpeed();
+        } else {
+            ui->RewardedAdsCharacter();
+        }
         EXPECT_EQ(CoinsManager::Coins(), before);  // nothing before the reward
         Seconds(1.5f);
         EXPECT_EQ(CoinsManager::Coins(), before + c.paid);
