@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Debug.h"
@@ -10,6 +11,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
@@ -35,7 +37,7 @@ void CoinsManager::SetCoins(int value) {
 
 void CoinsManager::Awake() {
     if (!Instance) Instance = Ref<CoinsManager>(this);
-    if (target) targetPosition = target->position();
+    targetPosition = CurrentTargetPosition();
     activeRaceSceneIndex = SceneManager::GetActiveScene().buildIndex;
 
     if (!ExtendedPrefs::GetBool(kGiftKey)) {
@@ -87,6 +89,9 @@ bool CoinsManager::CanDoTransaction(int amount) const {
 }
 
 void CoinsManager::AddCoins(Vector3 canvasPoint, int count) {
+    // The icon sits in a panel that is still asleep when this wakes, and the layout follows the
+    // window, so the capture made then may be far from where the counter shows now.
+    targetPosition = CurrentTargetPosition();
     for (int i = 0; i < count; ++i) {
         // Images of a reloaded pool may be gone; drop them rather than fly nothing.
         while (!coinsQueue.empty() && !coinsQueue.front())
@@ -109,6 +114,22 @@ void CoinsManager::AddCoins(Vector3 canvasPoint, int count) {
                 ShowBalance(coinUIText.get());
             });
     }
+}
+
+Vector3 CoinsManager::CurrentTargetPosition() const {
+    Transform* t = target.get();
+    if (!t) return targetPosition;
+    // Outermost first: each element places itself inside its parent's rectangle. A hidden
+    // element is left alone, as the interface leaves it: placing it now would fix its anchored
+    // position against a screen size that may change before it first shows.
+    if (!t->gameObject()->activeInHierarchy()) return t->position();
+    std::vector<RectTransform*> chain;
+    for (Transform* p = t; p; p = p->parent()) {
+        if (auto* rt = p->gameObject()->GetComponent<RectTransform>()) chain.push_back(rt);
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        (*it)->Sync();
+    return t->position();
 }
 
 void CoinsManager::AddCoinOnGamePlay() {

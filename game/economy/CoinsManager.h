@@ -46,6 +46,7 @@ public:
 
     // Run-time state.
     std::deque<Ref<GameObject>> coinsQueue;  // idle coin images; images in flight are not here
+    // Taken on creation and taken again for every effect: the counter's icon is laid out later.
     Vector3 targetPosition{0.f, 0.f, 0.f};
     int activeRaceSceneIndex = -1;
 
@@ -76,4 +77,6 @@ private:
     void ShowBalance(Text* text) const;
     void RefreshCounters() const;
     void FillPool();
+    // Where the counter's icon is now; a shown icon's layout is brought up to date first.
+    Vector3 CurrentTargetPosition() const;
 };

@@ -36,7 +36,7 @@ struct CoinsManagerTest : EngineTest {
     }
 
     // Built inactive so the editor fields are in place before it wakes, as a scene load does.
-    CoinsManager* Make(int maxCoins = 0) {
+    CoinsManager* Make(int maxCoins = 0, Transform* icon = nullptr) {
         GameObject* go = GameObject::Create("Coins");
         go->SetActive(false);
         auto* m = go->AddComponent<CoinsManager>();
@@ -46,9 +46,11 @@ struct CoinsManagerTest : EngineTest {
         m->maxAnimDuration = 0.4f;
         counter = GameObject::Create("Counter")->AddComponent<Text>();
         m->coinUIText = Ref<Text>(counter);
-        GameObject* icon = GameObject::Create("Icon");
-        icon->transform()->SetPosition({100.f, 200.f, 0.f});
-        m->target = Ref<Transform>(icon->transform());
+        if (!icon) {
+            icon = GameObject::Create("Icon")->transform();
+            icon->SetPosition({100.f, 200.f, 0.f});
+        }
+        m->target = Ref<Transform>(icon);
         m->cashContainer =
             Ref<RectTransform>(GameObject::Create("Cash")->AddComponent<RectTransform>());
         go->SetActive(true);
@@ -112,6 +114,44 @@ TEST_F(CoinsManagerTest, EffectShowsNoMoreCoinsThanThePoolAndLeavesTheBalance) {
     EXPECT_EQ(counter->text, "40");
     for (Transform* t : m->cashContainer->transform()->children()) {
         EXPECT_EQ(t->position(), Vector3(100.f, 200.f, 0.f));
+    }
+}
+
+// The counter's icon lives in a panel that is still asleep when the manager wakes, and the
+// screen may change size afterwards: coins must land where the icon shows when they fly.
+TEST_F(CoinsManagerTest, CoinsLandOnTheIconAsItIsLaidOutWhenTheyFly) {
+    GameObject* canvas = GameObject::Create("Canvas");
+    auto* canvasRect = canvas->AddComponent<RectTransform>();
+    canvasRect->sizeDelta = {720.f, 1280.f};
+    canvas->transform()->SetPosition({360.f, 640.f, 0.f});
+    GameObject* panel = GameObject::Create("Panel");
+    panel->transform()->SetParent(canvas->transform(), false);
+    panel->SetActive(false);
+    auto* panelRect = panel->AddComponent<RectTransform>();
+    panelRect->anchorMin = {0.f, 0.f};
+    panelRect->anchorMax = {1.f, 1.f};
+    panelRect->sizeDelta = {0.f, 0.f};
+    GameObject* icon = GameObject::Create("Icon");
+    icon->transform()->SetParent(panel->transform(), false);
+    auto* iconRect = icon->AddComponent<RectTransform>();
+    iconRect->anchorMin = iconRect->anchorMax = {1.f, 1.f};  // the top right corner
+
+    CoinsManager* m = Make(3, icon->transform());
+    panel->SetActive(true);  // play starts
+    m->AddCoins(Vector3(0.f, 0.f, 0.f), 1);
+    Frames(30);
+    EXPECT_EQ(m->targetPosition, Vector3(720.f, 1280.f, 0.f));
+    int landed = 0;
+    for (Transform* t : m->cashContainer->transform()->children())
+        landed += t->position() == Vector3(720.f, 1280.f, 0.f);
+    EXPECT_EQ(landed, 1);
+
+    canvasRect->sizeDelta = {1080.f, 1920.f};  // the window grows
+    canvas->transform()->SetPosition({540.f, 960.f, 0.f});
+    m->AddCoins(Vector3(0.f, 0.f, 0.f), 3);
+    Frames(30);
+    for (Transform* t : m->cashContainer->transform()->children()) {
+        EXPECT_EQ(t->position(), Vector3(1080.f, 1920.f, 0.f));
     }
 }
 
