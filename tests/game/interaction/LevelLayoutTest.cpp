@@ -50,6 +50,7 @@
 #include "game/player/Gate.h"
 #include "game/race/ChangeSplinePath.h"
 #include "game/race/ResetSplinePath.h"
+#include "tests/game/ShippedContentTest.h"
 
 namespace {
 
@@ -79,36 +80,10 @@ struct LayoutFootprint {
 };
 
 // A layout in path coordinates.
-class LevelLayoutTest : public ::testing::Test {
+class LevelLayoutTest : public ShippedContentTest {
 protected:
     using CharacterController = CharacterController3::CharacterController;
     using Collectable = InteractSyetem::Collectable;
-
-    static void SetUpTestSuite() {
-        RegisterAllTypes(Registry::Get());
-        savedRoot() = Resources::ContentRoot();
-        Resources::SetContentRoot(std::filesystem::path(CHITIN_SOURCE_DIR) / "content");
-        Resources::ClearCache();
-    }
-    static void TearDownTestSuite() {
-        Resources::SetContentRoot(savedRoot());
-        Resources::ClearCache();
-    }
-    void SetUp() override {
-        Engine::Reset();
-        PlayerPrefs::DeleteAll();
-    }
-    void TearDown() override {
-        Engine::Reset();
-        PlayerPrefs::DeleteAll();
-        CharacterController3::CompletionLinks::Clear();
-        Debug::SetLogEnabled(true);
-        Time::timeScale = 1.f;
-    }
-    static std::filesystem::path& savedRoot() {
-        static std::filesystem::path p;
-        return p;
-    }
 
     // The insect's body as the player template has it: half width, and how far it reaches
     // ahead of and behind its origin.

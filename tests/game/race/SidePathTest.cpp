@@ -30,6 +30,7 @@
 #include "game/player/SwerveBehavior.h"
 #include "game/race/ChangeSplinePath.h"
 #include "game/race/ResetSplinePath.h"
+#include "tests/game/ShippedContentTest.h"
 #include "tests/game/ads/AdsFixture.h"
 #include "tests/game/player/PlayerRig.h"
 
@@ -157,34 +158,7 @@ TEST_F(SidePathTest, BothTriggersIgnoreWhatIsNotThePlayer) {
 // The real game scene at level 4 with a player who takes the side path: it steers onto the AD
 // pad, watches the ad, eats along the side path and is carried back onto the track, where its
 // normal steering room returns and the level completes.
-class SidePathSceneTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        RegisterAllTypes(Registry::Get());
-        savedRoot() = Resources::ContentRoot();
-        Resources::SetContentRoot(std::filesystem::path(CHITIN_SOURCE_DIR) / "content");
-        Resources::ClearCache();
-    }
-    static void TearDownTestSuite() {
-        Resources::SetContentRoot(savedRoot());
-        Resources::ClearCache();
-    }
-    void SetUp() override {
-        Engine::Reset();
-        PlayerPrefs::DeleteAll();
-    }
-    void TearDown() override {
-        Engine::Reset();
-        PlayerPrefs::DeleteAll();
-        CharacterController3::CompletionLinks::Clear();
-        Debug::SetLogEnabled(true);
-        Time::timeScale = 1.f;
-    }
-    static std::filesystem::path& savedRoot() {
-        static std::filesystem::path p;
-        return p;
-    }
-};
+using SidePathSceneTest = ShippedContentTest;
 
 TEST_F(SidePathSceneTest, APaidSidePathFeedsTheInsectAndBringsItBackOntoTheTrack) {
     using CharacterController = CharacterController3::CharacterController;
