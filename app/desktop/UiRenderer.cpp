@@ -273,7 +273,8 @@ void UiRenderer::Draw(ImDrawList* list, Vector2 framebufferScale) {
                 std::vector<Vector2> shape;
                 const std::string& sprite = image->sprite;
                 bool round = UiContains(sprite, "ircle") || UiContains(sprite, "nob") ||
-                             UiContains(sprite, "Dot") || UiContains(sprite, "dot");
+                             UiContains(sprite, "Dot") || UiContains(sprite, "dot") ||
+                             UiContains(sprite, "coin");
                 if (round && image->type != ImageType::Filled && image->rectTransform()) {
                     shape = Ellipse(*image->rectTransform());
                 } else {
