@@ -17,6 +17,7 @@
 #include "engine/physics/WorldShape.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/GuardedHook.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeInfo.h"
 #include "engine/time/Time.h"
@@ -72,17 +73,6 @@ struct PairKeyHash {
 PairKey MakeKey(ObjectId a, ObjectId b) {
     uint64_t pa = a.Packed(), pb = b.Packed();
     return pa < pb ? PairKey{pa, pb} : PairKey{pb, pa};
-}
-
-template <class F>
-void Guarded(Component& c, const char* hook, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Debug::LogError("{} of {} on '{}' failed: {}", hook, c.type().name, c.name(), e.what());
-    } catch (...) {
-        Debug::LogError("{} of {} on '{}' failed", hook, c.type().name, c.name());
-    }
 }
 
 enum class Role : uint8_t { None, Static, Child };
@@ -1111,7 +1101,7 @@ void PhysicsSystem::Impl::DeliverEnter(const PairKey& key) {
             Component* c = ref.get();
             if (!c || !c->gameObject()->activeInHierarchy()) continue;
             it->second.told[side].push_back(c->id());
-            Guarded(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(*other); });
+            GuardedHook(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(*other); });
         }
     }
 }
@@ -1125,7 +1115,7 @@ void PhysicsSystem::Impl::DeliverExit(const PendingExit& e) {
             if (!other) break;
             auto* c = static_cast<Component*>(Object::Resolve(listener));
             if (!c || !c->gameObject()->activeInHierarchy()) continue;
-            Guarded(*c, "OnTriggerExit", [&] { c->OnTriggerExit(*other); });
+            GuardedHook(*c, "OnTriggerExit", [&] { c->OnTriggerExit(*other); });
         }
     }
 }
@@ -1162,7 +1152,7 @@ void PhysicsSystem::Impl::DeliverCollision(const PendingCollision& p) {
             Component* c = ref.get();
             if (!Object::Resolve(side == 0 ? p.hi : p.lo)) return;
             if (!c || !c->gameObject()->activeInHierarchy()) continue;
-            Guarded(*c, "OnCollisionEnter", [&] { c->OnCollisionEnter(col); });
+            GuardedHook(*c, "OnCollisionEnter", [&] { c->OnCollisionEnter(col); });
         }
     }
 }

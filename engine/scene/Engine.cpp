@@ -6,24 +6,13 @@
 #include <exception>
 
 #include "engine/core/Debug.h"
+#include "engine/scene/GuardedHook.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TypeInfo.h"
 #include "engine/time/Time.h"
 
 namespace {
 constexpr int kMaxFixedStepsPerFrame = 8;
-
-// No fault in one component's hook stops the frame for the others.
-template <class F>
-void EngineGuarded(Component& c, const char* hook, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Debug::LogError("{} of {} on '{}' failed: {}", hook, c.type().name, c.name(), e.what());
-    } catch (...) {
-        Debug::LogError("{} of {} on '{}' failed", hook, c.type().name, c.name());
-    }
-}
 
 // c is null when the component left the list (was disabled or destroyed) before failing.
 void ReportFault(const Component* c, const char* hook, const char* what) {
@@ -306,7 +295,7 @@ void Engine::RunStarts() {
             Component* c = ref.get();
             if (!c || c->started_ || !c->enabledInWorld_) continue;
             c->started_ = true;
-            EngineGuarded(*c, "Start", [&] { c->Start(); });
+            GuardedHook(*c, "Start", [&] { c->Start(); });
         }
     }
 }
@@ -333,7 +322,7 @@ void Engine::RunInvokes() {
             list[i].dead = true;
             continue;
         }
-        EngineGuarded(*owner, method.c_str(), [&] { m->call(*owner); });
+        GuardedHook(*owner, method.c_str(), [&] { m->call(*owner); });
     }
     std::erase_if(list, [](const Invokes::Entry& e) { return e.dead; });
 }
@@ -497,7 +486,7 @@ void Engine::ResumeRoutines(bool fixedStep) {
                     std::function<bool()>* pred = e.predicate.get();
                     bool result = true;
                     if (pred && *pred && e.owner) {
-                        EngineGuarded(*e.owner, "WaitUntil", [&] { result = (*pred)(); });
+                        GuardedHook(*e.owner, "WaitUntil", [&] { result = (*pred)(); });
                     }
                     ready = result && !rs.entries[i].dead;
                     break;
@@ -597,7 +586,7 @@ Component* Engine::Attach(GameObject& go, std::unique_ptr<Component> c) {
     go.components_.push_back(std::move(c));
     if (go.activeInHierarchy_ && !go.building_) {
         raw->awoken_ = true;
-        EngineGuarded(*raw, "Awake", [&] { raw->Awake(); });
+        GuardedHook(*raw, "Awake", [&] { raw->Awake(); });
         if (raw->enabled_ && !raw->enabledInWorld_ && go.activeInHierarchy_) EnableComponent(*raw);
     }
     return raw;
@@ -609,13 +598,13 @@ void Engine::EnableComponent(Component& c) {
     if (c.callbacks_ & component_detail::kFixedUpdate) Lists::Add(lists_->fixed, &c, c.fixedSlot_);
     if (c.callbacks_ & component_detail::kLateUpdate) Lists::Add(lists_->late, &c, c.lateSlot_);
     if (!c.started_) pendingStart_.emplace_back(&c);
-    EngineGuarded(c, "OnEnable", [&] { c.OnEnable(); });
+    GuardedHook(c, "OnEnable", [&] { c.OnEnable(); });
 }
 
 void Engine::DisableComponent(Component& c) {
     if (!c.enabledInWorld_) return;
     DropFromLists(c);
-    EngineGuarded(c, "OnDisable", [&] { c.OnDisable(); });
+    GuardedHook(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
 void Engine::DropFromLists(Component& c) {
@@ -645,7 +634,7 @@ void Engine::Activate(GameObject& root) {
             if (!c->awoken_) {
                 const ObjectId cid = c->id();
                 c->awoken_ = true;
-                EngineGuarded(*c, "Awake", [&] { c->Awake(); });
+                GuardedHook(*c, "Awake", [&] { c->Awake(); });
                 // Awake may have destroyed its own object, or itself, outright.
                 if (Object::Resolve(id) != go) break;
                 if (Object::Resolve(cid) != c) {
@@ -801,7 +790,7 @@ void Engine::DestroyComponentNow(Component& c) {
         return;
     }
     DisableComponent(c);
-    if (c.awoken_) EngineGuarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+    if (c.awoken_) GuardedHook(c, "OnDestroy", [&] { c.OnDestroy(); });
     StopRoutines(c);
     CancelInvokes(c, {});
     auto it = std::find_if(go.components_.begin(), go.components_.end(),
@@ -825,7 +814,7 @@ void Engine::DestroyNow(GameObject& root) {
             Component* c = go->components_[i].get();
             if (c->awoken_) {
                 c->awoken_ = false;  // OnDestroy runs once even if a hook destroys it again
-                EngineGuarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+                GuardedHook(*c, "OnDestroy", [&] { c->OnDestroy(); });
             }
             go = static_cast<GameObject*>(Object::Resolve(id));
         }
@@ -908,7 +897,7 @@ void ForEachEnabled(const Engine& engine, const char* hook, F&& call) {
         }
     });
     for (auto& r : targets) {
-        if (Component* c = r.get()) EngineGuarded(*c, hook, [&] { call(*c); });
+        if (Component* c = r.get()) GuardedHook(*c, hook, [&] { call(*c); });
     }
 }
 }  // namespace
