@@ -19,12 +19,9 @@ struct FlowLinks {
     static inline std::function<UiPanels()> uiPanels;
     // The gallery's "SpecialItemUnlock" = 0, then its special item refreshed with 0.
     static inline std::function<void()> resetSpecialItem;
-    // The character controller's open-world scenario.
-    static inline std::function<void()> openWorldScenarioStart;
 
     static void Clear() {
         uiPanels = {};
         resetSpecialItem = {};
-        openWorldScenarioStart = {};
     }
 };

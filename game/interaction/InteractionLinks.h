@@ -14,16 +14,8 @@ namespace InteractSyetem {
 struct InteractionLinks {
     // Progress_Bar.Instance.uiFillImage; null when there is no distance bar.
     static inline std::function<Image*()> distanceBarFill;
-    // The MoveTowardPlayer component on that object, or null.
-    static inline std::function<Component*(GameObject*)> chaserOf;
-    // ObjectTurnedOff() on the LookAtManager among the object's ancestors, if any.
-    static inline std::function<void(GameObject*)> lookAtObjectTurnedOff;
 
-    static void Clear() {
-        distanceBarFill = {};
-        chaserOf = {};
-        lookAtObjectTurnedOff = {};
-    }
+    static void Clear() { distanceBarFill = {}; }
 };
 
 }  // namespace InteractSyetem

@@ -18,20 +18,10 @@ struct CompletionLinks {
     static inline std::function<Image*()> progressionBar;
     // A spawned larva is released: its `canMove` set and its `target` given.
     static inline std::function<void(GameObject* larva, Transform* target)> armLarva;
-    // insectController.insectMoveSpeed = speed.
-    static inline std::function<void(Component* insectController, float speed)> setInsectMoveSpeed;
-    // The open-world offer on panelsToDeactivate: its UpgradeCharacterOpenWorld callback (empty
-    // when the object carries no offer).
-    static inline std::function<std::function<void()>(GameObject* offer)> offerUpgrade;
-    // Hides the offer's upgradeCharPanel and rewardRange (each if set).
-    static inline std::function<void(GameObject* offer)> hideOffer;
 
     static void Clear() {
         progressionBar = {};
         armLarva = {};
-        setInsectMoveSpeed = {};
-        offerUpgrade = {};
-        hideOffer = {};
     }
 };
 

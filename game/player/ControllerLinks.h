@@ -30,8 +30,6 @@ struct ControllerLinks {
     static inline std::function<Event<bool>*()> tutorialEvent;
     // JumpTrigger.onJumpTrigger.
     static inline std::function<Event<>*()> jumpTrigger;
-    // LookAtManager.GetColliders(scale).
-    static inline std::function<void(const Vector3&)> lookAtColliders;
     // VibrateNope, then the sound "shoot" once at volume 1 on the effects source.
     static inline std::function<void()> shootFeedback;
 
@@ -43,7 +41,6 @@ struct ControllerLinks {
         isLizardScene = {};
         tutorialEvent = {};
         jumpTrigger = {};
-        lookAtColliders = {};
         shootFeedback = {};
     }
 };
