@@ -91,9 +91,13 @@ void CharacterController::OnPortalWalked() {
     OpenWorldSetBlend(0.f);
     if (CasleCutScene() == 0 && casleCamera) casleCamera->gameObject()->SetActive(true);
     Tweens::DelayedCall(
-        0.3f, [this] { OpenWorldSetActive(openWorldFadePanel, false); }, false)
-        .SetLink(this)
-        .OnComplete(this, [this] { OpenWorldArrival(); });
+        0.3f,
+        [this] {
+            OpenWorldSetActive(openWorldFadePanel, false);
+            OpenWorldArrival();
+        },
+        false)
+        .SetLink(this);
 }
 
 void CharacterController::OpenWorldArrival() {

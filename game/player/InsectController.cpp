@@ -24,6 +24,10 @@ void InsectFireTrigger(const Component* self, const char* trigger) {
 }  // namespace
 
 void InsectController::OnEnable() {
+    TakeBody();
+}
+
+void InsectController::TakeBody() {
     Rigidbody* rb = insectRigidbody.get();
     if (!rb || tookBody_) return;
     authoredKinematic_ = rb->isKinematic;
@@ -49,6 +53,7 @@ void InsectController::Update() {
 }
 
 void InsectController::FixedUpdate() {
+    TakeBody();  // the body may have been given after the mover was enabled
     Rigidbody* rb = insectRigidbody.get();
     Joystick* stick = insectJoystick.get();
     const float x = stick ? stick->Horizontal() : 0.f;

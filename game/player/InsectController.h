@@ -35,6 +35,8 @@ public:
     static void Describe(TypeBuilder<InsectController>& t);
 
 private:
+    void TakeBody();
+
     bool tookBody_ = false;
     bool authoredKinematic_ = false;
 };
