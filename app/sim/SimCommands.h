@@ -14,6 +14,7 @@ struct PrefsArgs {
 struct PlayArgs {
     int levels = 1;
     std::string revive = "watch";  // watch, skip
+    bool openWorld = false;        // then roam the open world
 };
 
 int RunPrefsCommand(const PrefsArgs& args);

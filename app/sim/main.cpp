@@ -61,14 +61,19 @@ int main(int argc, char** argv) {
 
     PlayArgs playArgs;
     auto* play = app.add_subcommand("play", "an autoplay bot plays track levels, then a summary");
-    play->add_option("--levels", playArgs.levels, "levels to complete")
-        ->required()
-        ->check(CLI::Range(1, 100000));
+    auto* levelsOption = play->add_option("--levels", playArgs.levels, "levels to complete")
+                             ->check(CLI::Range(1, 100000));
+    play->add_flag("--open-world", playArgs.openWorld,
+                   "after the levels (one unless --levels says), roam the open world");
     play->add_option("--revive", playArgs.revive, "a failed level: watch the revive ad, or retry")
         ->check(CLI::IsMember({"watch", "skip"}));
     play->fallthrough();  // --seed and --data-dir may follow the command
 
     CLI11_PARSE(app, argc, argv);
+    if (play->parsed() && !playArgs.openWorld && levelsOption->count() == 0) {
+        std::cerr << "play: --levels is required (or --open-world)\n";
+        return 2;
+    }
 
     boot.dataDir = dataDir;
     std::filesystem::path playTempDir;

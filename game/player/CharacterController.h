@@ -233,8 +233,9 @@ public:
     // The roaming set-up of the current form: shown larger, ring holder reset and sized
     // ringDelay seconds later, overhead label raised and mirrored, every chaser aimed at it.
     void SetUpOpenWorldForm(float ringDelay);
-    // An offer panel holds the insect still from delay seconds on, until released.
-    void FreezeOpenWorldInsect(float delay);
+    // An offer panel holds the insect still from delay seconds on, until released; not at all
+    // when the panel was closed before then.
+    void FreezeOpenWorldInsect(float delay, GameObject* panel);
     void ReleaseOpenWorldInsect();
 
     // The eating bar: moves, the stage check at its ends, the deaths.

@@ -216,10 +216,13 @@ void CharacterController::DestroyPortalPartoicle() {
 
 // ---- Offer panels: the insect stands while one is open -----------------------------------
 
-void CharacterController::FreezeOpenWorldInsect(float delay) {
+void CharacterController::FreezeOpenWorldInsect(float delay, GameObject* panel) {
+    Ref<GameObject> offer(panel);
     Tweens::DelayedCall(
         delay,
-        [this] {
+        [this, offer] {
+            // Answered before the freeze came: the insect is already free to go.
+            if (!offer || !offer->activeInHierarchy()) return;
             if (insectJoystick) insectJoystick->gameObject()->SetActive(false);
             if (InsectController* mover = insectController.get()) {
                 mover->isMoving = false;

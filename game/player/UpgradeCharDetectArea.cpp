@@ -20,7 +20,8 @@ void UpgradeCharDetectArea::Start() {
 void UpgradeCharDetectArea::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("Player")) return;
     if (upgradeCharDetectAreaPanel) upgradeCharDetectAreaPanel->SetActive(true);
-    if (CharacterController* c = characterController.get()) c->FreezeOpenWorldInsect(kFreezeDelay);
+    if (CharacterController* c = characterController.get())
+        c->FreezeOpenWorldInsect(kFreezeDelay, upgradeCharDetectAreaPanel.get());
 }
 
 void UpgradeCharDetectArea::OnClickNoUpgradeCharacterAreaButton() {

@@ -22,8 +22,8 @@ void UpgradeCharOpenWorld::OnTriggerEnter(Collider& other) {
     if (!c) c = other.GetComponentInParent<CharacterController>();
     if (!c) return;
     c->panelsToDeactivate = Ref<GameObject>(gameObject());
-    c->FreezeOpenWorldInsect(kFreezeDelay);
     if (upgradeCharPanel) upgradeCharPanel->SetActive(true);
+    c->FreezeOpenWorldInsect(kFreezeDelay, upgradeCharPanel.get());
 }
 
 void UpgradeCharOpenWorld::HideOffer() {
