@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/NavigationMarker.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Selectable.h"
@@ -306,5 +307,53 @@ void UiRenderer::Draw(ImDrawList* list, Vector2 framebufferScale) {
             }
         }
         if (clipped) list->PopClipRect();
+    }
+    DrawMarkers(list, framebufferScale);
+}
+
+// Navigation markers over everything: a pin with its label over a target in view, or a disc at
+// the screen edge with an arrow toward a target out of view.
+void UiRenderer::DrawMarkers(ImDrawList* list, Vector2 framebufferScale) const {
+    const float h = static_cast<float>(Screen::height());
+    ImFont* font = fonts_.bold ? fonts_.bold : ImGui::GetFont();
+    for (const Ref<NavigationMarker>& ref : NavigationMarker::All()) {
+        const NavigationMarker* m = ref.get();
+        if (!m || !m->isShown()) continue;
+        const float unit = 1.f / framebufferScale.y;
+        const ImVec2 at(m->screenPosition.x / framebufferScale.x,
+                        (h - m->screenPosition.y) / framebufferScale.y);
+        const ImU32 fill = ToU32(m->color, 1.f);
+        const ImU32 dark = IM_COL32(20, 20, 30, 200);
+        const float r = 26.f * unit;
+        std::string caption = m->label;
+        if (m->onScreen) {
+            // A pin whose point sits on the target.
+            const ImVec2 head(at.x, at.y - 2.2f * r);
+            list->AddTriangleFilled(ImVec2(at.x - 0.6f * r, head.y + 0.5f * r),
+                                    ImVec2(at.x + 0.6f * r, head.y + 0.5f * r), at, fill);
+            list->AddCircleFilled(head, r, fill, 24);
+            list->AddCircleFilled(head, 0.45f * r, dark, 16);
+            const float size = 28.f * unit;
+            const ImVec2 t = font->CalcTextSizeA(size, FLT_MAX, 0.f, caption.c_str());
+            list->AddText(font, size, ImVec2(head.x - t.x * 0.5f, head.y - r - t.y - 2.f * unit),
+                          IM_COL32_WHITE, caption.c_str());
+            continue;
+        }
+        // Screen y points up for the marker and down for ImGui: the angle flips.
+        const float a = -m->arrowAngle * 3.14159265f / 180.f;
+        const ImVec2 dir(std::cos(a), std::sin(a));
+        const ImVec2 side(-dir.y, dir.x);
+        list->AddCircleFilled(at, r, dark, 24);
+        list->AddCircle(at, r, fill, 24, 3.f * unit);
+        const ImVec2 tip(at.x + dir.x * 1.9f * r, at.y + dir.y * 1.9f * r);
+        const ImVec2 base(at.x + dir.x * 1.05f * r, at.y + dir.y * 1.05f * r);
+        list->AddTriangleFilled(ImVec2(base.x + side.x * 0.6f * r, base.y + side.y * 0.6f * r),
+                                ImVec2(base.x - side.x * 0.6f * r, base.y - side.y * 0.6f * r), tip,
+                                fill);
+        caption = std::to_string(static_cast<int>(std::lround(m->distance))) + "m";
+        const float size = 22.f * unit;
+        const ImVec2 t = font->CalcTextSizeA(size, FLT_MAX, 0.f, caption.c_str());
+        list->AddText(font, size, ImVec2(at.x - t.x * 0.5f, at.y - t.y * 0.5f), fill,
+                      caption.c_str());
     }
 }

@@ -2,7 +2,7 @@
 // Draws the interface canvases into an ImGui draw list, bottom first as the event system
 // orders them: images (with fills, radial ones too), rich texts, controls' pressed and disabled
 // looks, canvas-group alpha and mask clipping. Screen canvases are in screen pixels already;
-// world-space ones are projected through the main camera.
+// world-space ones are projected through the main camera. Navigation markers go on top.
 
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
@@ -36,6 +36,7 @@ public:
     void PointerUp() { pressed_ = Ref<GameObject>(); }
 
 private:
+    void DrawMarkers(ImDrawList* list, Vector2 framebufferScale) const;
     bool IsPressed(const GameObject& selectableObject, Vector2 pointer) const;
     UiFonts fonts_;
     Ref<GameObject> pressed_;

@@ -220,4 +220,18 @@ TEST_F(GoldenImageTest, InsectSceneHomeGameplayAndComplete) {
     ASSERT_NE(next, nullptr);
     EXPECT_TRUE(next->activeInHierarchy());
     ExpectMatchesGolden("insect_complete");
+
+    // Into the open world: the first visit just after the castle cut scene, the inhabitants out,
+    // the hunt's marker on the first creature and the joystick hint up.
+    GameObject* roam = GameObject::Find("OpenWorldButton");
+    ASSERT_NE(roam, nullptr);
+    const Vector2 roamAt = roam->GetComponent<RectTransform>()->worldCenter();
+    feed.PointerDown(roamAt);
+    Frames(2);
+    feed.PointerUp(roamAt);
+    Frames(400);  // 2 s walk, 0.3 s fade, 3.5 s to the inhabitants, and a moment
+    GameObject* hint = GameObject::Find("JoystickHint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->activeInHierarchy());
+    ExpectMatchesGolden("open_world_first_visit");
 }
