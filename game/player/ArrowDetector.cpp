@@ -14,11 +14,19 @@ void ArrowDetector::OnDestroy() {
 }
 
 void ArrowDetector::Update() {
-    if (target) transform()->LookAt(*target);
+    if (follow) transform()->SetPosition(follow->position() + followOffset);
+    if (target) {
+        // Level with the arrow, so it points along the ground rather than into it.
+        Vector3 aim = target->position();
+        aim.y = transform()->position().y;
+        transform()->LookAt(aim);
+    }
 }
 
 void ArrowDetector::Describe(TypeBuilder<ArrowDetector>& t) {
-    t.Field("target", &ArrowDetector::target);
+    t.Field("target", &ArrowDetector::target)
+        .Field("follow", &ArrowDetector::follow)
+        .Field("followOffset", &ArrowDetector::followOffset);
 }
 
 }  // namespace CharacterController3

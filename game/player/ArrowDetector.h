@@ -1,7 +1,9 @@
 #pragma once
-// The open world's arrow: turns every frame to look at its target.
+// The open world's arrow: turns every frame to look at its target, riding above the insect
+// (follow) when one is given.
 
 #include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 
 class Transform;
@@ -15,6 +17,8 @@ public:
     static inline ArrowDetector* instance = nullptr;
 
     Ref<Transform> target;
+    Ref<Transform> follow;
+    Vector3 followOffset{0.f, 0.4f, 0.f};
 
     void Awake() override;
     void OnDestroy() override;
