@@ -16,9 +16,12 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeInfo.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/ads/NativeAndroidRateDialogListener.h"
 #include "game/economy/CoinsManager.h"
 #include "game/flow/GameController.h"
 #include "game/flow/SceneLoad.h"
@@ -329,6 +332,23 @@ void AutoPlayer::Complete(double now) {
         scene_.outcomeReported = true;
         ++completed_;
         Report("complete", "", now);
+    }
+    // The rating question pauses the game over the complete screen: a happy player gives it
+    // five stars and rates, one tap at a time.
+    if (auto* rating = FindObjectOfType<NativeAndroidRateDialogListener>()) {
+        if (scene_.continueTappedAt >= 0.0 && now - scene_.continueTappedAt < 0.5) return;
+        Button* rate = rating->rateButton.get();
+        Image* star = rating->stars.empty() ? nullptr : rating->stars.back().get();
+        GameObject* target = rate && rate->interactable ? rate->gameObject()
+                             : star                     ? star->gameObject()
+                                                        : nullptr;
+        if (TapIfPressable(target, now)) {
+            scene_.continueTappedAt = now;
+        } else {
+            Note("the rating dialog cannot be answered; closing it as its later button would");
+            rating->OnLaterClicked();
+        }
+        return;
     }
     GameObject* next = nullptr;
     for (const char* name : kBotContinueNames) {

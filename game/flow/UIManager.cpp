@@ -242,7 +242,10 @@ void UIManager::Gameplay() {
         for (const Ref<GameObject>& go : endPointInsects)
             UiSetActiveIf(go, levelNo == 2);
     }
-    if (FirebaseConnection* a = UiAnalytics()) a->LevelStarted(levelNo);
+    if (FirebaseConnection* a = UiAnalytics(); a && !levelStartReported_) {
+        levelStartReported_ = true;
+        a->LevelStarted(levelNo);
+    }
 }
 
 void UIManager::OnLevelComplete() {
@@ -276,6 +279,9 @@ Routine UIManager::LevelCompleteRoutine() {
         PlayerPrefs::SetInt(kOneTimeKey, 0);
     } else {
         UiSetActiveIf(nextButton, true);
+        if (!isLizardScene && levelNo >= kFirstRateLevel &&
+            (levelNo - kFirstRateLevel) % kRateEvery == 0 && AdController::instance)
+            AdController::instance->PromptRateMenu(nullptr);
     }
 }
 

@@ -32,6 +32,10 @@ public:
     static constexpr int kHintHandCoins = 20;
     static constexpr int kTargetFrameRate = 60;
     static constexpr int kLizardSceneIndex = 3;
+    // The rating question comes on the complete screen of level 3, then every fifth level,
+    // until the player has rated.
+    static constexpr int kFirstRateLevel = 3;
+    static constexpr int kRateEvery = 5;
     static constexpr int kGameSceneIndex = 2;
     static constexpr int kSpecialItemEvery = 3;  // open-world completions per offer
     // Loading covers: a later scene start shows the short cover, the first one the splash.
@@ -170,4 +174,7 @@ private:
 
     Ref<Component> routineHost_;
     bool ownsLinks_ = false;
+    // One start per attempt: a lesson's resume or a revive re-enters play, and every attempt
+    // begins with a fresh scene.
+    bool levelStartReported_ = false;
 };

@@ -274,12 +274,49 @@ TEST_F(UIManagerTestFixture, ReviveRunsGameplayAgain) {
     EXPECT_EQ(label->text, "Level 07");
     EXPECT_TRUE(Active(ui->gamplayPanel));
     EXPECT_FALSE(Active(ui->levelFailPanel));
+    // The revived run is the same attempt: it was reported when it began.
     std::vector<AnalyticsEvent> starts =
         AnalyticsSdk::Simulated().EventsNamed("KWEL_LevelStart_V1");
-    ASSERT_EQ(starts.size(), 2u);
-    const AnalyticsParameter* level = starts[1].Find("KWEL_Current_Level");
+    ASSERT_EQ(starts.size(), 1u);
+    const AnalyticsParameter* level = starts[0].Find("KWEL_Current_Level");
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(std::get<std::string>(level->value), "7");
+}
+
+TEST_F(UIManagerTestFixture, ALevelAttemptReportsOneStartHoweverOftenPlayResumes) {
+    MakeUi();
+    SetLevel(1);
+    // The first level's lessons pause play and resume it three times.
+    for (int i = 0; i < 4; ++i) {
+        Raise(GameState::Gameplay);
+        Frames(2);
+    }
+    EXPECT_EQ(Reported("KWEL_LevelStart_V1"), 1u);
+}
+
+TEST_F(UIManagerTestFixture, TheRatingQuestionComesOnLevelThreeThenEveryFifthUntilRated) {
+    struct Case {
+        int level;
+        int rateKey;
+        bool asked;
+    };
+    for (Case c : {Case{2, 1, false}, Case{3, 1, true}, Case{4, 1, false}, Case{8, 1, true},
+                   Case{13, 1, true}, Case{3, 0, false}}) {
+        SCOPED_TRACE(std::to_string(c.level) + (c.rateKey ? "" : " rated"));
+        Restart();
+        PlayerPrefs::SetInt("RATE_KEY", c.rateKey);
+        MakeAds();
+        MakeUi();
+        int asked = 0;
+        AdController::reviewDialogMethod += [&] { ++asked; };
+        SetLevel(c.level);
+        Raise(GameState::Gameplay);
+        Raise(GameState::Complete);
+        for (int i = 0; i < 1200 && !ActiveSelf(ui->nextButton); ++i)
+            Frames(1);
+        ASSERT_TRUE(ActiveSelf(ui->nextButton));
+        EXPECT_EQ(asked, c.asked ? 1 : 0);
+    }
 }
 
 TEST_F(UIManagerTestFixture, TheHintHandShowsOnceFromTwentyCoins) {
