@@ -517,6 +517,7 @@ void UIManager::Describe(TypeBuilder<UIManager>& t) {
         .Field("LevelCounterFiller", &UIManager::LevelCounterFiller)
         .Field("buildNumber", &UIManager::buildNumber)
         .Field("activeSceneIndex", &UIManager::activeSceneIndex)
+        .Field("activeSceneName", &UIManager::activeSceneName)
         .Field("isRewardedPlay", &UIManager::isRewardedPlay)
         .Method("Home", &UIManager::Home)
         .Method("Gameplay", &UIManager::Gameplay)

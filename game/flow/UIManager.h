@@ -110,6 +110,7 @@ public:
     Ref<Image> LevelCounterFiller;
     int buildNumber = 0;
     int activeSceneIndex = 0;
+    std::string activeSceneName;
     bool isRewardedPlay = false;
 
     static int BanerCount();
