@@ -12,6 +12,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -231,11 +232,31 @@ void UiRenderer::Draw(ImDrawList* list, Vector2 framebufferScale) {
     map.screenHeight = static_cast<float>(Screen::height());
     map.camera = Camera::main();
 
-    for (const EventSystem::DrawItem& item : EventSystem::Instance().CollectGraphics()) {
+    std::vector<EventSystem::DrawItem> items = EventSystem::Instance().CollectGraphics();
+    // Labels in the world sink into the fog with what they label, and the far ones are drawn
+    // first, so a near label (the insect's own) is never buried under a distant crowd.
+    const Vector3 eye = map.camera ? map.camera->transform()->position() : Vector3();
+    auto depth = [&](const EventSystem::DrawItem& item) {
+        return Vector3::Distance(
+            eye, (item.corners[0] + item.corners[1] + item.corners[2] + item.corners[3]) * 0.25f);
+    };
+    auto screenStart = std::stable_partition(items.begin(), items.end(),
+                                             [](const auto& item) { return item.worldSpace; });
+    std::stable_sort(items.begin(), screenStart,
+                     [&](const auto& a, const auto& b) { return depth(a) > depth(b); });
+
+    for (const EventSystem::DrawItem& item : items) {
         Graphic* g = item.graphic;
         if (!g || !g->enabled()) continue;
         map.world = item.worldSpace;
         float alpha = item.groupAlpha;
+        if (item.worldSpace && RenderSettings::fog && map.camera) {
+            const float range = std::max(RenderSettings::fogEnd - RenderSettings::fogStart, 0.001f);
+            const float fogged =
+                std::clamp((depth(item) - RenderSettings::fogStart) / range, 0.f, 1.f);
+            if (fogged >= 0.98f) continue;
+            alpha *= 1.f - fogged;
+        }
         float tint = 1.f;
         // The control this graphic shows: its own object's, or one that names it as its target.
         GameObject& go = *g->gameObject();
@@ -300,9 +321,13 @@ void UiRenderer::Draw(ImDrawList* list, Vector2 framebufferScale) {
                 float unit = localHeight > 0.f
                                  ? (max.y - min.y) / localHeight
                                  : text->transform()->lossyScale().y / framebufferScale.y;
-                Color base(text->color.r * tint, text->color.g * tint, text->color.b * tint,
-                           text->color.a);
-                DrawText(list, *text, base, fonts_, min, max, unit, alpha);
+                // A text scaled to nothing (a panel tweened shut) is not drawn: ImGui would take
+                // a zero font size for its default one and draw it full size.
+                if (unit * float(std::max(text->fontSize, 1)) >= 1.f) {
+                    Color base(text->color.r * tint, text->color.g * tint, text->color.b * tint,
+                               text->color.a);
+                    DrawText(list, *text, base, fonts_, min, max, unit, alpha);
+                }
             }
         }
         if (clipped) list->PopClipRect();
