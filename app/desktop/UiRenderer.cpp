@@ -49,6 +49,7 @@ struct Mapping {
     const Camera* camera = nullptr;
     Vector2 scale{1.f, 1.f};
     float screenHeight = 1.f;
+    float offsetX = 0.f;
 
     bool Map(const Vector3& p, ImVec2& out) const {
         Vector3 s = p;
@@ -57,7 +58,7 @@ struct Mapping {
             s = camera->WorldToScreenPoint(p);
             if (s.z <= 0.f) return false;
         }
-        out = ImVec2(s.x / scale.x, (screenHeight - s.y) / scale.y);
+        out = ImVec2(s.x / scale.x + offsetX, (screenHeight - s.y) / scale.y);
         return true;
     }
 };
@@ -224,11 +225,12 @@ bool UiRenderer::IsPressed(const GameObject& selectableObject, Vector2 pointer) 
     return within(down) && within(EventSystem::Instance().Raycast(pointer));
 }
 
-void UiRenderer::Draw(ImDrawList* list, Vector2 framebufferScale) {
+void UiRenderer::Draw(ImDrawList* list, Vector2 framebufferScale, float offsetX) {
     const bool pointerHeld = InputSystem::Instance().mouseButton(0).held;
     const Vector2 pointer = InputSystem::Instance().mousePosition();
     Mapping map;
     map.scale = framebufferScale;
+    map.offsetX = offsetX;
     map.screenHeight = static_cast<float>(Screen::height());
     map.camera = Camera::main();
 
