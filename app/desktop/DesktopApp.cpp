@@ -7,10 +7,10 @@
 #include <imgui_impl_sdl.h>
 
 #include <algorithm>
-#include <deque>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <vector>
 
@@ -292,8 +292,9 @@ float DesktopApp::ViewOffset() const {
 
 Vector2 DesktopApp::ViewDisplay() const {
     const ImGuiIO& io = ImGui::GetIO();
-    return Vector2(static_cast<float>(impl_->viewWidth) / std::max(io.DisplayFramebufferScale.x, 1e-3f),
-                   io.DisplaySize.y);
+    return Vector2(
+        static_cast<float>(impl_->viewWidth) / std::max(io.DisplayFramebufferScale.x, 1e-3f),
+        io.DisplaySize.y);
 }
 
 Vector2 DesktopApp::ToScreenPixels(int x, int y) const {

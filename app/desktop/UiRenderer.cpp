@@ -118,14 +118,34 @@ std::vector<Line> Layout(const Text& text, const Color& base, const UiFonts& fon
             float w = font->CalcTextSizeA(size, FLT_MAX, 0.f, token.c_str()).x;
             Line* line = &lines.back();
             if (!space && line->width + w > maxWidth + 0.5f && !line->pieces.empty()) {
+                // A word split across styles ("<b>grow</b>!") wraps whole: the pieces glued to
+                // this one go down with it, unless they are all the line has.
+                auto isSpace = [](const Piece& p) {
+                    return p.text.find_first_not_of(' ') == std::string::npos;
+                };
+                size_t glued = line->pieces.size();
+                while (glued > 0 && !isSpace(line->pieces[glued - 1]))
+                    --glued;
+                std::vector<Piece> carried;
+                if (glued > 0) {
+                    carried.assign(line->pieces.begin() + static_cast<long>(glued),
+                                   line->pieces.end());
+                    for (const Piece& p : carried)
+                        line->width -= p.width;
+                    line->pieces.resize(glued);
+                }
                 // Trailing spaces do not count toward a wrapped line's width.
-                while (!line->pieces.empty() &&
-                       line->pieces.back().text.find_first_not_of(' ') == std::string::npos) {
+                while (!line->pieces.empty() && isSpace(line->pieces.back())) {
                     line->width -= line->pieces.back().width;
                     line->pieces.pop_back();
                 }
                 newLine();
                 line = &lines.back();
+                for (Piece& p : carried) {
+                    line->width += p.width;
+                    line->height = std::max(line->height, p.size * text.lineSpacing * 1.17f);
+                    line->pieces.push_back(std::move(p));
+                }
             }
             if (space && line->pieces.empty() && lines.size() > 1) continue;
             line->pieces.push_back({token, font, size, color, w});
@@ -295,7 +315,9 @@ void UiRenderer::Draw(ImDrawList* list, Vector2 framebufferScale, float offsetX)
                           image->color.a);
                 std::vector<Vector2> shape;
                 const std::string& sprite = image->sprite;
-                bool round = UiContains(sprite, "ircle") || UiContains(sprite, "nob") ||
+                // An outline (a lesson's spotlight) shows what it rings instead of hiding it.
+                const bool outline = UiContains(sprite, "outline");
+                bool round = outline || UiContains(sprite, "ircle") || UiContains(sprite, "nob") ||
                              UiContains(sprite, "Dot") || UiContains(sprite, "dot") ||
                              UiContains(sprite, "coin");
                 if (round && image->type != ImageType::Filled && image->rectTransform()) {
@@ -311,7 +333,14 @@ void UiRenderer::Draw(ImDrawList* list, Vector2 framebufferScale, float offsetX)
                     ok = map.Map(go.transform()->TransformPoint(Vector3(p.x, p.y, 0.f)), q) && ok;
                     pts.push_back(q);
                 }
-                if (ok) FillFan(list, pts, ToU32(col, alpha));
+                if (ok && outline && pts.size() > 2) {
+                    const float w = std::fabs(c[2].x - c[0].x), h = std::fabs(c[2].y - c[0].y);
+                    const float thickness = std::max(2.f, 0.08f * std::min(w, h));
+                    list->AddPolyline(pts.data(), static_cast<int>(pts.size()), ToU32(col, alpha),
+                                      ImDrawFlags_Closed, thickness);
+                } else if (ok) {
+                    FillFan(list, pts, ToU32(col, alpha));
+                }
             } else if (auto* text = dynamic_cast<Text*>(g)) {
                 ImVec2 min(std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
                            std::min({c[0].y, c[1].y, c[2].y, c[3].y}));
