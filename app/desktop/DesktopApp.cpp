@@ -16,6 +16,7 @@
 
 #include "app/desktop/AdOverlay.h"
 #include "app/desktop/BrowserUrlOpener.h"
+#include "app/desktop/ConsentOverlay.h"
 #include "app/desktop/Inspector.h"
 #include "app/desktop/LogVibrator.h"
 #include "app/desktop/MixerAudioSink.h"
@@ -32,6 +33,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/GameBoot.h"
 #include "platform/ads/AdSimulationSystem.h"
+#include "platform/consent/SimulatedConsentSdk.h"
 #include "platform/device/Vibrator.h"
 
 namespace {
@@ -54,6 +56,7 @@ struct DesktopApp::Impl {
     UiFonts fonts;
     Inspector inspector;
     AdOverlay ads;
+    ConsentOverlay consentForm;
     MixerAudioSink audio;
     LogVibrator vibrator;
     BrowserUrlOpener browser;
@@ -215,6 +218,7 @@ void DesktopApp::InstallBindings(bool adOverlay) {
     Application::SetUrlOpener(&s.browser);
     if (adOverlay) {
         AdSimulationSystem::Instance().SetPresenter(&s.ads);
+        AdSimulationSystem::Instance().consent().SetFormPresenter(&s.consentForm);
         s.adOverlayInstalled = true;
     }
     s.bindings = true;
@@ -225,7 +229,9 @@ void DesktopApp::UninstallBindings() {
     if (!s.bindings) return;
     if (s.adOverlayInstalled) {
         s.ads.Finish(AdViewerOutcome::ClosedEarly);
+        s.consentForm.Answer(false);
         AdSimulationSystem::Instance().SetPresenter(nullptr);
+        AdSimulationSystem::Instance().consent().SetFormPresenter(nullptr);
         s.adOverlayInstalled = false;
     }
     if (&AudioSystem::Instance().sink() == &s.audio) AudioSystem::Instance().SetSink(nullptr);
@@ -384,6 +390,10 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
             }
             break;
         case SDL_MOUSEBUTTONDOWN: {
+            if (s.consentForm.active()) {
+                s.pointerToOverlay = s.consentForm.PointerDown(toOverlay(e.button.x, e.button.y));
+                break;
+            }
             if (s.ads.active()) {
                 s.pointerToOverlay = s.ads.PointerDown(toOverlay(e.button.x, e.button.y));
                 break;
@@ -399,6 +409,11 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
             break;
         }
         case SDL_MOUSEBUTTONUP: {
+            if (s.consentForm.active()) {
+                s.consentForm.PointerUp(toOverlay(e.button.x, e.button.y), ViewDisplay());
+                s.pointerToOverlay = false;
+                break;
+            }
             if (s.pointerToOverlay || s.ads.active()) {
                 s.ads.PointerUp(toOverlay(e.button.x, e.button.y), ViewDisplay());
                 s.pointerToOverlay = false;
@@ -415,7 +430,7 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
             break;
         }
         case SDL_MOUSEMOTION:
-            if (s.ads.active()) break;
+            if (s.ads.active() || s.consentForm.active()) break;
             if (s.inspector.visible && io.WantCaptureMouse) break;
             feed.PointerMove(ToScreenPixels(e.motion.x, e.motion.y));
             break;
@@ -500,6 +515,7 @@ bool DesktopApp::Frame(float dt) {
     // Ads cover the game's view, not the bars: drawn for a view-sized display, then moved.
     const int adVertices = bg->VtxBuffer.Size;
     s.ads.Draw(bg, s.fonts.bold ? s.fonts.bold : ImGui::GetFont(), ViewDisplay());
+    s.consentForm.Draw(bg, s.fonts.bold ? s.fonts.bold : ImGui::GetFont(), ViewDisplay());
     for (int i = adVertices; i < bg->VtxBuffer.Size; ++i)
         bg->VtxBuffer[i].pos.x += ViewOffset();
     s.inspector.Draw();

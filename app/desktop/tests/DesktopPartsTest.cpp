@@ -15,6 +15,7 @@
 #include <glm/geometric.hpp>
 
 #include "app/desktop/AdOverlay.h"
+#include "app/desktop/ConsentOverlay.h"
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/ImageCompare.h"
@@ -241,6 +242,51 @@ TEST(AdOverlayTest, ANewAdEndsTheOneShowing) {
     EXPECT_EQ(first[0], AdViewerOutcome::Skipped);
     EXPECT_EQ(overlay.remaining(), 0.f);  // a bad duration reads as none
     EXPECT_TRUE(second.empty());
+}
+
+TEST(ConsentOverlayTest, EachButtonAnswersOnceAndElsewhereNothing) {
+    const Vector2 display(360.f, 640.f);
+    Vector2 aMin, aMax, rMin, rMax;
+    ConsentOverlay::Buttons(display, aMin, aMax, rMin, rMax);
+    const Vector2 accept = (aMin + aMax) * 0.5f, refuse = (rMin + rMax) * 0.5f;
+    struct Case {
+        const char* name;
+        Vector2 at;
+        int answers;
+        bool agreed;
+    };
+    for (const Case& c : {Case{"accept", accept, 1, true}, Case{"refuse", refuse, 1, false},
+                          Case{"card", Vector2(180.f, 300.f), 0, false}}) {
+        SCOPED_TRACE(c.name);
+        ConsentOverlay form;
+        int answers = 0;
+        bool agreed = false;
+        form.Show([&](bool a) {
+            ++answers;
+            agreed = a;
+        });
+        EXPECT_TRUE(form.active());
+        EXPECT_TRUE(form.PointerDown(c.at));
+        EXPECT_TRUE(form.PointerUp(c.at, display));
+        EXPECT_EQ(answers, c.answers);
+        EXPECT_EQ(agreed, c.agreed);
+        EXPECT_EQ(form.active(), c.answers == 0);
+        form.PointerDown(accept);
+        form.PointerUp(accept, display);
+        EXPECT_EQ(answers, 1) << "never answers twice";
+    }
+    // A release without its press on the card (a drag that began elsewhere) answers nothing.
+    ConsentOverlay form;
+    int answers = 0;
+    form.Show([&](bool) { ++answers; });
+    EXPECT_TRUE(form.PointerUp(accept, display));
+    EXPECT_EQ(answers, 0);
+    // A second question refuses the first rather than leaving it unanswered.
+    bool first = true;
+    ConsentOverlay twice;
+    twice.Show([&](bool a) { first = a; });
+    twice.Show([](bool) {});
+    EXPECT_FALSE(first);
 }
 
 TEST(DesktopKeysTest, BackKeysAndLetters) {
