@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 struct Cached {
@@ -27,12 +28,28 @@ bool ReadText(const std::filesystem::path& path, std::string& text) {
 namespace JsonFile {
 std::optional<nlohmann::json> Parse(const std::string& text, const std::string& label,
                                     std::string& error) {
+    // Nesting is refused before it is built: every reader walks the tree recursively, and
+    // deep files (a scene 10,000 children deep) exhaust the stack or the memory.
+    bool tooDeep = false;
+    auto limitDepth = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+        using E = nlohmann::json::parse_event_t;
+        if ((event == E::object_start || event == E::array_start) && depth >= kMaxDepth) {
+            tooDeep = true;
+            throw std::length_error("nested too deep");
+        }
+        return true;
+    };
     try {
-        return nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
+        return nlohmann::json::parse(text, limitDepth, true, /*ignore_comments=*/true);
+    } catch (const nlohmann::json::exception& e) {
+        // out_of_range too: a number too big for a double (1e400).
         error = label + ": not valid JSON: " + e.what();
-        return std::nullopt;
+    } catch (const std::length_error&) {
+        if (!tooDeep) throw;
+        error =
+            label + ": not valid JSON: nested deeper than " + std::to_string(kMaxDepth) + " levels";
     }
+    return std::nullopt;
 }
 
 std::optional<nlohmann::json> Read(const std::filesystem::path& path, std::string& error) {
