@@ -2,7 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 
@@ -13,16 +15,57 @@
 #include "engine/core/Debug.h"
 #include "game/GameBoot.h"
 
+namespace {
+// Refuses what CLI11 would take silently: "-1" read into an unsigned wraps, "nan" passes a
+// range check, and an empty folder name means the working directory.
+const CLI::Validator kSimWholeNumber(
+    [](std::string& s) -> std::string {
+        if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos)
+            return "expected a whole number of 0 or more, got \"" + s + "\"";
+        return {};
+    },
+    "UINT");
+const CLI::Validator kSimFinite(
+    [](std::string& s) -> std::string {
+        char* end = nullptr;
+        double v = std::strtod(s.c_str(), &end);
+        if (s.empty() || *end != '\0' || !std::isfinite(v))
+            return "expected a finite number, got \"" + s + "\"";
+        return {};
+    },
+    "NUMBER");
+const CLI::Validator kSimNotEmpty(
+    [](std::string& s) -> std::string { return s.empty() ? "must not be empty" : ""; }, "PATH");
+
+int SimMain(int argc, char** argv);
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Anything a command did not handle ends the run with its message, not an abort.
+    try {
+        return SimMain(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "chitin-sim: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "chitin-sim: unexpected fault\n";
+    }
+    return 3;
+}
+
+namespace {
+int SimMain(int argc, char** argv) {
     CLI::App app{"chitin-sim: runs Chitin headless (tools, tests, bots)"};
     app.require_subcommand(1);
     BootOptions boot;
     std::string dataDir, contentDir;
     uint64_t seed = 1;
     app.add_option("--data-dir", dataDir,
-                   "settings folder (default: CHITIN_DATA_DIR, else $XDG_DATA_HOME/chitin)");
-    app.add_option("--content", contentDir, "content folder (default: the repository's content/)");
-    auto* seedOpt = app.add_option("--seed", seed, "random seed (default: 1)");
+                   "settings folder (default: CHITIN_DATA_DIR, else $XDG_DATA_HOME/chitin)")
+        ->check(kSimNotEmpty);
+    app.add_option("--content", contentDir, "content folder (default: the repository's content/)")
+        ->check(kSimNotEmpty);
+    auto* seedOpt =
+        app.add_option("--seed", seed, "random seed (default: 1)")->check(kSimWholeNumber);
 
     PrefsArgs prefs;
     auto* prefsCmd = app.add_subcommand("prefs", "read and write the settings store");
@@ -45,7 +88,8 @@ int main(int argc, char** argv) {
     double seconds = 5.0;
     auto* run = app.add_subcommand("run", "load a scene and run it headless at 1/60 s frames");
     run->add_option("--scene", scene, "scene name")->required();
-    run->add_option("--seconds", seconds, "simulated seconds")->check(CLI::Range(0.0, 86400.0));
+    run->add_option("--seconds", seconds, "simulated seconds")
+        ->check(kSimFinite & CLI::Range(0.0, 86400.0));
 
     bool json = false;
     std::string filter;
@@ -121,3 +165,4 @@ int main(int argc, char** argv) {
     }
     return code;
 }
+}  // namespace

@@ -140,10 +140,19 @@ TEST(DesktopOptionsTest, CommandLine) {
     EXPECT_EQ(o.frames, 5);
     EXPECT_FALSE(o.vsync);  // screenshots never wait for the display
 
-    DesktopOptions bad;
-    const char* badArgv[] = {"chitin", "--window", "wide"};
-    EXPECT_FALSE(DesktopOptions::Parse(3, const_cast<char**>(badArgv), bad, code));
-    EXPECT_NE(code, 0);
+    // Each is refused with a message, never taken silently.
+    const std::vector<std::vector<const char*>> refused = {
+        {"chitin", "--window", "wide"}, {"chitin", "--seed", "-1"},  {"chitin", "--seed", "x"},
+        {"chitin", "--data-dir", ""},   {"chitin", "--content", ""}, {"chitin", "--scene", ""},
+    };
+    for (const auto& args : refused) {
+        DesktopOptions bad;
+        code = 0;
+        EXPECT_FALSE(DesktopOptions::Parse(static_cast<int>(args.size()),
+                                           const_cast<char**>(args.data()), bad, code))
+            << args[1] << " " << args[2];
+        EXPECT_NE(code, 0) << args[1] << " " << args[2];
+    }
 }
 
 TEST(ImageCompareTest, ToleranceSizeAndDiff) {
@@ -310,12 +319,19 @@ protected:
 };
 
 TEST_F(ReplayScriptTest, BadFilesAreRefusedWithTheirFault) {
+    const std::string deep =
+        R"({"steps": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
     const std::pair<const char*, const char*> cases[] = {
         {"[1, 2]", "one object"},
         {R"({"seed": -3})", "/seed"},
         {R"({"scene": 4})", "/scene"},
         {R"({"steps": [5]})", "/steps/0"},
         {"{ not json", "replay.json: not valid JSON"},
+        {R"({"seed": 1e400})", "replay.json: not valid JSON"},
+        {R"({"seed": "x"})", "/seed"},
+        {R"({"steps": 5})", "/steps: expected a list"},
+        {R"({"prefs": 5})", "/prefs: expected an object"},
+        {deep.c_str(), "nested deeper than"},
     };
     for (auto [text, fault] : cases) {
         ReplayScript r;
