@@ -9,6 +9,7 @@
 #include "app/sim/AdsScenarioSteps.h"
 #include "app/sim/AnalyticsScenarioSteps.h"
 #include "app/sim/GameScenarioSteps.h"
+#include "app/sim/RaceScenarioSteps.h"
 #include "app/sim/SimCommands.h"
 #include "engine/core/Debug.h"
 #include "game/GameBoot.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
     RegisterAdsScenarioSteps();
     RegisterAnalyticsScenarioSteps();
     RegisterGameScenarioSteps();
+    RegisterRaceScenarioSteps();
     int code = 0;
     if (prefsCmd->parsed()) {
         for (auto* sub : prefsCmd->get_subcommands())
