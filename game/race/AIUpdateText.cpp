@@ -66,7 +66,10 @@ void AIUpdateText::FireOnAi(const char* trigger) {
     for (const Ref<GameObject>& slot : ai) {
         GameObject* runner = slot.get();
         if (!runner) continue;
-        if (auto* anim = runner->GetComponentInChildren<Animator>()) anim->SetTrigger(trigger);
+        // Racer models that only walk have no idle trigger; they stand in their idle state.
+        if (auto* anim = runner->GetComponentInChildren<Animator>();
+            anim && anim->HasParameter(trigger))
+            anim->SetTrigger(trigger);
     }
 }
 

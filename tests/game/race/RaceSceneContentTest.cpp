@@ -151,7 +151,9 @@ TEST_F(RaceSceneContentTest, TheLayoutsDifferAndEachIsFairAndWinnable) {
         rowCounts.insert(rows.size());
         for (size_t i = 0; i < rows.size(); ++i) {
             EXPECT_GE(WidestGap(rows[i], 0.63f), 1.5f) << "row at " << rows[i].along;
-            if (i) EXPECT_GE(rows[i].along - rows[i - 1].along, 20.f) << "row at " << rows[i].along;
+            if (i) {
+                EXPECT_GE(rows[i].along - rows[i - 1].along, 20.f) << "row at " << rows[i].along;
+            }
         }
         // The speed pads lie within the racer's reach.
         for (RaceBooster* b : FindObjectsOfType<RaceBooster>()) {

@@ -239,7 +239,7 @@ TEST_F(RaceTrackObjectsTest, APowerUpWithNoHurdlesChangesNothingButIsStillReport
 
 TEST_F(RaceTrackObjectsTest, ARewardAfterTheRaceEndedDoesNotSpeedUpTheScreensThatFollow) {
     Analytics();
-    Touchers t = Build();
+    Build();
     RaceGameController::changeGameStateRace(GameStateRace::FailRace);
     GameObject* hurdle = Trigger("Hurdle");
     auto* power = Trigger("Power")->AddComponent<PlayerPowerRace>();
