@@ -12,7 +12,8 @@ struct PrefsArgs {
 };
 
 struct PlayArgs {
-    int levels = 1;
+    int levels = 0;                // track levels to complete; 0: races instead
+    int races = 0;                 // races to win (--race)
     std::string revive = "watch";  // watch, skip
 };
 
@@ -22,3 +23,4 @@ int RunSceneCommand(const std::string& scene, double seconds);
 int RunBenchCommand(bool json, const std::string& filter);
 int RunScenarioCommand(const std::vector<std::string>& files);
 int RunPlayCommand(const PlayArgs& args);
+int RunRacePlay(const PlayArgs& args);

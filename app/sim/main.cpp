@@ -11,6 +11,7 @@
 #include "app/sim/AdsScenarioSteps.h"
 #include "app/sim/AnalyticsScenarioSteps.h"
 #include "app/sim/GameScenarioSteps.h"
+#include "app/sim/RaceScenarioSteps.h"
 #include "app/sim/SimCommands.h"
 #include "engine/core/Debug.h"
 #include "game/GameBoot.h"
@@ -105,9 +106,11 @@ int SimMain(int argc, char** argv) {
 
     PlayArgs playArgs;
     auto* play = app.add_subcommand("play", "an autoplay bot plays track levels, then a summary");
-    play->add_option("--levels", playArgs.levels, "levels to complete")
-        ->required()
-        ->check(CLI::Range(1, 100000));
+    auto* levelsOpt = play->add_option("--levels", playArgs.levels, "levels to complete")
+                          ->check(CLI::Range(1, 100000));
+    auto* raceOpt = play->add_option("--race", playArgs.races, "races to win instead of levels")
+                        ->check(CLI::Range(1, 10000));
+    levelsOpt->excludes(raceOpt);
     play->add_option("--revive", playArgs.revive, "a failed level: watch the revive ad, or retry")
         ->check(CLI::IsMember({"watch", "skip"}));
     play->fallthrough();  // --seed and --data-dir may follow the command
@@ -142,6 +145,7 @@ int SimMain(int argc, char** argv) {
     RegisterAdsScenarioSteps();
     RegisterAnalyticsScenarioSteps();
     RegisterGameScenarioSteps();
+    RegisterRaceScenarioSteps();
     int code = 0;
     if (prefsCmd->parsed()) {
         for (auto* sub : prefsCmd->get_subcommands())
@@ -156,7 +160,14 @@ int SimMain(int argc, char** argv) {
     } else if (bench->parsed()) {
         code = RunBenchCommand(json, filter);
     } else if (play->parsed()) {
-        code = RunPlayCommand(playArgs);
+        if (playArgs.races > 0) {
+            code = RunRacePlay(playArgs);
+        } else if (playArgs.levels > 0) {
+            code = RunPlayCommand(playArgs);
+        } else {
+            std::cerr << "chitin-sim play: give --levels N or --race N\n";
+            code = 2;
+        }
     }
     GameBoot::Shutdown();
     if (!playTempDir.empty()) {

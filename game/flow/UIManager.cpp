@@ -279,6 +279,7 @@ Routine UIManager::LevelCompleteRoutine() {
         PlayerPrefs::SetInt(kOneTimeKey, 0);
     } else {
         UiSetActiveIf(nextButton, true);
+        UiSetActiveIf(raceOfferButton, !isLizardScene && levelNo % kRaceOfferEvery == 0);
         if (!isLizardScene && levelNo >= kFirstRateLevel &&
             (levelNo - kFirstRateLevel) % kRateEvery == 0 && AdController::instance)
             AdController::instance->PromptRateMenu(nullptr);
@@ -414,6 +415,10 @@ void UIManager::OnClickLizardScene() {
     SceneManager::LoadScene(kLizardSceneIndex);
 }
 
+void UIManager::OnClickRaceScene() {
+    SceneManager::LoadScene(kRaceSceneIndex);
+}
+
 void UIManager::OnClickOpenWorldBackButton() {
     UiResetSpecialItem();
     if (FirebaseConnection* a = UiAnalytics()) a->LevelBackToOpenWorld(levelNo);
@@ -492,6 +497,7 @@ void UIManager::Describe(TypeBuilder<UIManager>& t) {
         .Field("OpenWorldSplashScreen", &UIManager::OpenWorldSplashScreen)
         .Field("RaceSplashScreen", &UIManager::RaceSplashScreen)
         .Field("nextButton", &UIManager::nextButton)
+        .Field("raceOfferButton", &UIManager::raceOfferButton)
         .Field("nextButtonlizad", &UIManager::nextButtonlizad)
         .Field("noThanksLizard", &UIManager::noThanksLizard)
         .Field("letsPlayLizard", &UIManager::letsPlayLizard)
@@ -531,6 +537,7 @@ void UIManager::Describe(TypeBuilder<UIManager>& t) {
         .Method("RewardedAdsCharacterSpeed", &UIManager::RewardedAdsCharacterSpeed)
         .Method("RewardedAdsOfLizard", &UIManager::RewardedAdsOfLizard)
         .Method("OnClickLizardScene", &UIManager::OnClickLizardScene)
+        .Method("OnClickRaceScene", &UIManager::OnClickRaceScene)
         .Method("OnClickOpenWorldBackButton", &UIManager::OnClickOpenWorldBackButton)
         .Method("ShowSplash", &UIManager::ShowSplash)
         .Method("CompletePanel", &UIManager::CompletePanel)

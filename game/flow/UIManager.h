@@ -37,6 +37,8 @@ public:
     static constexpr int kFirstRateLevel = 3;
     static constexpr int kRateEvery = 5;
     static constexpr int kGameSceneIndex = 2;
+    static constexpr int kRaceSceneIndex = 4;
+    static constexpr int kRaceOfferEvery = 5;    // levels between two race offers
     static constexpr int kSpecialItemEvery = 3;  // open-world completions per offer
     // Loading covers: a later scene start shows the short cover, the first one the splash.
     static constexpr float kGameplayCoverSeconds = 1.25f;
@@ -78,6 +80,7 @@ public:
     // Buttons.
     Ref<GameObject> nextButton;
     Ref<GameObject> nextButtonlizad;
+    Ref<GameObject> raceOfferButton;  // shown with the next button after every fifth level
     Ref<GameObject> noThanksLizard;
     Ref<GameObject> letsPlayLizard;
     Ref<GameObject> letsclaimButton;
@@ -141,6 +144,7 @@ public:
     void RewardedAdsCharacterSpeed();
     void RewardedAdsOfLizard();
     void OnClickLizardScene();
+    void OnClickRaceScene();
     void OnClickOpenWorldBackButton();
     void ShowSplash();
     void CompletePanel();

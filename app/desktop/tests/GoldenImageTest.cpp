@@ -29,6 +29,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
+#include "game/race/RaceGameController.h"
 
 namespace {
 constexpr int kWidth = 360;
@@ -220,4 +221,25 @@ TEST_F(GoldenImageTest, InsectSceneHomeGameplayAndComplete) {
     ASSERT_NE(next, nullptr);
     EXPECT_TRUE(next->activeInHierarchy());
     ExpectMatchesGolden("insect_complete");
+}
+
+// A race in progress on the first layout: the runners with their place labels a few seconds
+// after the start button, the racer of form 1 on the player's runner.
+TEST_F(GoldenImageTest, RaceSceneInProgress) {
+    if (BuildList::IndexOf("RaceScene") < 0) GTEST_SKIP() << "RaceScene is not in the build list";
+    PlayerPrefs::DeleteAll();
+    std::string error;
+    ASSERT_TRUE(app_.LoadScene("RaceScene", error)) << error;
+    Frames(30);
+    GameObject* start = GameObject::FindByPath("/RaceCanvas/HomeRacePanel/StartButton");
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(start->activeInHierarchy());
+    const Vector2 at = start->GetComponent<RectTransform>()->worldCenter();
+    InputFeed& feed = InputSystem::Instance().feed();
+    feed.PointerDown(at);
+    Frames(2);
+    feed.PointerUp(at);
+    Frames(120);
+    ASSERT_EQ(RaceGameController::gameStateRace, GameStateRace::GameplayRace);
+    ExpectMatchesGolden("race_progress");
 }
