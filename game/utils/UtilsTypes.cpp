@@ -1,6 +1,15 @@
 #include "game/utils/UtilsTypes.h"
 
 #include "engine/scene/Registry.h"
+#include "game/utils/BulletSpawner.h"
+#include "game/utils/CFX_AutoDestruct.h"
+#include "game/utils/CanvasLookAtCamera.h"
+#include "game/utils/Deactivate.h"
+#include "game/utils/DisableAfterTime.h"
+#include "game/utils/GravityAttractor.h"
+#include "game/utils/GravityBody.h"
+#include "game/utils/LookToTarget.h"
+#include "game/utils/RotateThis.h"
 #include "game/utils/CameraTransition.h"
 #include "game/utils/CircleBoundary.h"
 #include "game/utils/CubicBoundary.h"
@@ -23,4 +32,13 @@ void RegisterUtilsTypes(Registry& registry) {
     registry.Add<ZareVizEvado::MVVM::StateMachine>("StateMachine");
     registry.Add<ZareVizEvado::HealthSystem::HealthSystem>("HealthSystem");
     registry.Add<MergeSystem::FunctionTimer::MonoBehaviousHook>("MonoBehaviousHook");
+    registry.Add<ZareVizEvado::BulletSpawner>("BulletSpawner");
+    registry.Add<ZareVizEvado::CFX_AutoDestruct>("CFX_AutoDestruct");
+    registry.Add<ZareVizEvado::CanvasLookAtCamera>("CanvasLookAtCamera");
+    registry.Add<ZareVizEvado::Deactivate>("Deactivate");
+    registry.Add<ZareVizEvado::DisableAfterTime>("DisableAfterTime");
+    registry.Add<ZareVizEvado::GravityAttractor>("GravityAttractor");
+    registry.Add<ZareVizEvado::GravityBody>("GravityBody");
+    registry.Add<ZareVizEvado::LookToTarget>("LookToTarget");
+    registry.Add<ZareVizEvado::RotateThis>("RotateThis");
 }
