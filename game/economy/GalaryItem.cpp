@@ -126,7 +126,8 @@ void GalaryItem::UnlockByPayment() {
             return;
         }
         CoinsManager* coins = CoinsManager::Instance.get();
-        const bool affordable = coins ? coins->CanDoTransaction(price) : CoinsManager::Coins() >= price;
+        const bool affordable =
+            coins ? coins->CanDoTransaction(price) : CoinsManager::Coins() >= price;
         if (!affordable) return;
         // Paid before the unlock takes effect, so whatever the unlock refreshes sees the new
         // balance.

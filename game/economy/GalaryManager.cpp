@@ -124,9 +124,10 @@ void GalaryManager::Initialise() {
         Button* button;
         void (GalaryManager::*method)();
     };
-    for (Wiring w : {Wiring{galaryButton.get(), &GalaryManager::OpenGalary},
-                     Wiring{charcaterSelectionButton.get(), &GalaryManager::CharacterContent},
-                     Wiring{specialItemSelectionButton.get(), &GalaryManager::SpecialItemContent}}) {
+    for (Wiring w :
+         {Wiring{galaryButton.get(), &GalaryManager::OpenGalary},
+          Wiring{charcaterSelectionButton.get(), &GalaryManager::CharacterContent},
+          Wiring{specialItemSelectionButton.get(), &GalaryManager::SpecialItemContent}}) {
         if (!w.button) {
             Debug::LogError("Galary Button Not Assigned");
             continue;
@@ -173,7 +174,8 @@ void GalaryManager::OnGameStart() {
         for (size_t i = 0; i < tiles->size(); ++i) {
             GalaryItem* tile = (*tiles)[i].get();
             if (!tile || tile->dataSaved) continue;
-            if (const InsectProfile* profile = data->At(static_cast<int>(i))) tile->SetData(*profile);
+            if (const InsectProfile* profile = data->At(static_cast<int>(i)))
+                tile->SetData(*profile);
         }
     }
 }
@@ -269,7 +271,8 @@ void GalaryManager::ActivePanel(int index) {
     GameObject* panel = main_galary.get();
     if (!panel) return;
     GameObject* window = nullptr;
-    if (panel->transform()->childCount() > 1) window = panel->transform()->GetChild(1)->gameObject();
+    if (panel->transform()->childCount() > 1)
+        window = panel->transform()->GetChild(1)->gameObject();
     if (galaryPanel) {
         panel->SetActive(true);
         if (window) TweenAnimation::RestartById(window, "out");
@@ -293,11 +296,12 @@ void GalaryManager::ActivePanel(int index) {
 
 void GalaryManager::CharacterContent() {
     ShowPreview(true);
-    GalaryShow(characterContent ? Ref<GameObject>(characterContent->gameObject()) : Ref<GameObject>(),
-               true);
-    GalaryShow(specialItemContent ? Ref<GameObject>(specialItemContent->gameObject())
-                                  : Ref<GameObject>(),
-               false);
+    GalaryShow(
+        characterContent ? Ref<GameObject>(characterContent->gameObject()) : Ref<GameObject>(),
+        true);
+    GalaryShow(
+        specialItemContent ? Ref<GameObject>(specialItemContent->gameObject()) : Ref<GameObject>(),
+        false);
     if (charcaterSelectionButton) {
         if (auto* img = charcaterSelectionButton->GetComponent<Image>()) {
             img->sprite = contentOnButtonSprite;
@@ -320,11 +324,12 @@ void GalaryManager::CharacterContent() {
 
 void GalaryManager::SpecialItemContent() {
     ShowPreview(true);
-    GalaryShow(characterContent ? Ref<GameObject>(characterContent->gameObject()) : Ref<GameObject>(),
-               false);
-    GalaryShow(specialItemContent ? Ref<GameObject>(specialItemContent->gameObject())
-                                  : Ref<GameObject>(),
-               true);
+    GalaryShow(
+        characterContent ? Ref<GameObject>(characterContent->gameObject()) : Ref<GameObject>(),
+        false);
+    GalaryShow(
+        specialItemContent ? Ref<GameObject>(specialItemContent->gameObject()) : Ref<GameObject>(),
+        true);
     if (specialItemSelectionButton) {
         if (auto* img = specialItemSelectionButton->GetComponent<Image>()) {
             img->sprite = contentOnButtonSprite;
@@ -351,8 +356,8 @@ void GalaryManager::SnapTo(int index, int count) {
     const float target = 1.f - static_cast<float>(index) / static_cast<float>(count);
     scrollTarget_ = target;
     Scrollbar* bar = scrollRect ? scrollRect->verticalScrollbar.get() : nullptr;
-    const float from = bar ? bar->value()
-                           : (scrollRect ? scrollRect->verticalNormalizedPosition() : target);
+    const float from =
+        bar ? bar->value() : (scrollRect ? scrollRect->verticalNormalizedPosition() : target);
     Ref<ScrollRect> view = scrollRect;
     Tweens::Float(from, target, kSnapSeconds, [view](float v) {
         ScrollRect* s = view.get();
@@ -393,9 +398,9 @@ void GalaryManager::AddCash() {
         CharacterController3::CharacterController* cc =
             refs ? refs->characterController.get() : nullptr;
         if (cc && cc->currentInsect) {
-            from = CoinsManager::WordPointToCanvasPoint(coins->mainCam.get(),
-                                                        coins->canvasRect.get(),
-                                                        cc->currentInsect->transform()->position());
+            from =
+                CoinsManager::WordPointToCanvasPoint(coins->mainCam.get(), coins->canvasRect.get(),
+                                                     cc->currentInsect->transform()->position());
         }
         coins->AddCoins(from, kCashImages);
     }
