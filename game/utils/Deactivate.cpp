@@ -5,6 +5,9 @@
 namespace ZareVizEvado {
 
 void Deactivate::OnEnable() {
+    // A call scheduled by name outlives a switch-off; left pending it would cut the new wait
+    // short.
+    CancelInvoke("WaitToDeactivate");
     Invoke("WaitToDeactivate", Time);
 }
 
