@@ -18,6 +18,7 @@
 #include "game/ads/AdController.h"
 #include "game/analytics/FirebaseConnection.h"
 #include "game/economy/CoinsManager.h"
+#include "game/economy/GalaryManager.h"
 #include "game/economy/UpgardeManager.h"
 #include "game/economy/UpgradeLinks.h"
 #include "game/flow/FlowLinks.h"
@@ -59,7 +60,7 @@ void UiShowInterstitial() {
 }
 
 void UiResetSpecialItem() {
-    if (FlowLinks::resetSpecialItem) FlowLinks::resetSpecialItem();
+    GalarySystem::GalaryManager::ResetSpecialItem();
 }
 
 CharacterController3::CharacterController* UiController() {

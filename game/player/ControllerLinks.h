@@ -17,13 +17,6 @@ namespace CharacterController3 {
 struct ControllerLinks {
     // UpgardeManager.instace.speed. Empty: the stored "Speed" + scene name.
     static inline std::function<float()> upgradeSpeed;
-    // GalaryManager.SpecialItemId. Empty: 0.
-    static inline std::function<int()> specialItemId;
-    // The gallery's onSpecialItemUpdate event, to subscribe SetSpecialItem to.
-    static inline std::function<Event<int>*()> specialItemUpdate;
-    // SpecialItem.SetItemOnCHaracter(id) on the form or its children; false when the form has
-    // no SpecialItem.
-    static inline std::function<bool(GameObject* form, int id)> setItemOnCharacter;
     // uIManager.isLizardScene. Empty: not the lizard scene.
     static inline std::function<bool()> isLizardScene;
     // ReferenceManager.instance.tutorialManager.OnTutorial; null when there is no tutorial.
@@ -37,9 +30,6 @@ struct ControllerLinks {
 
     static void Clear() {
         upgradeSpeed = {};
-        specialItemId = {};
-        specialItemUpdate = {};
-        setItemOnCharacter = {};
         isLizardScene = {};
         tutorialEvent = {};
         jumpTrigger = {};

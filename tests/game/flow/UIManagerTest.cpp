@@ -21,6 +21,7 @@
 #include "game/analytics/AnalyticsSystem.h"
 #include "game/analytics/FirebaseConnection.h"
 #include "game/economy/CoinsManager.h"
+#include "game/economy/GalaryManager.h"
 #include "game/economy/UpgardeManager.h"
 #include "game/economy/UpgradeLinks.h"
 #include "game/flow/GameController.h"
@@ -382,20 +383,23 @@ TEST_F(UIManagerTestFixture, TheThirdOpenWorldCompletionOffersTheSpecialItem) {
     for (bool lizard : {false, true}) {
         SCOPED_TRACE(lizard);
         Restart();
-        int resets = 0;
-        FlowLinks::resetSpecialItem = [&resets] { ++resets; };
         MakeUi(lizard);
         SetLevel(2);
         Raise(GameState::Gameplay);
         for (int run = 1; run <= 2; ++run) {
+            GalarySystem::GalaryManager::SetSpecialItemUnlock(1);
             Raise(GameState::CompleteOpenWorld);
+            EXPECT_EQ(GalarySystem::GalaryManager::SpecialItemUnlock(), 0);
             Seconds(1.6f);
             EXPECT_EQ(PlayerPrefs::GetInt(UIManager::kLevelCounterKey), run);
             EXPECT_TRUE(Active(ui->openWorldCompletePanel));
             EXPECT_FALSE(Active(ui->specialPopUpItem));
         }
+        GalarySystem::GalaryManager::SetSpecialItemUnlock(1);
+        GalarySystem::GalaryManager::SetSpecialItemId(2);
         Raise(GameState::CompleteOpenWorld);
-        EXPECT_EQ(resets, 3);
+        EXPECT_EQ(GalarySystem::GalaryManager::SpecialItemUnlock(), 0);
+        EXPECT_EQ(GalarySystem::GalaryManager::SpecialItemId(), 0);
         Seconds(1.35f);
         EXPECT_EQ(PlayerPrefs::GetInt(UIManager::kLevelCounterKey), 3);
         EXPECT_EQ(Active(ui->specialPopUpItem), !lizard);
