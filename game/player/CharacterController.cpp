@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
+#include "game/flow/UIManager.h"
 #include "game/interaction/EffectContainer.h"
 #include "game/player/CharacterBehaviour.h"
 #include "game/player/ControllerLinks.h"
@@ -109,7 +110,7 @@ void CharacterController::Start() {
     currentLevel = currentLevelCount;
     UpgardeLevelOfCharacter(currentLevelCount);
 
-    bool lizardScene = ControllerLinks::isLizardScene && ControllerLinks::isLizardScene();
+    bool lizardScene = UIManager::instance && UIManager::instance->isLizardScene;
     if (!lizardScene) InstantiateFreeplay();
 }
 
