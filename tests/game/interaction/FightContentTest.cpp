@@ -1,0 +1,112 @@
+// The shipped fight content: a boss level played to its end by shooting, and by the larvae alone;
+// the skulls along every layout.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/input/InputSystem.h"
+#include "engine/input/Screen.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "engine/spline/SplineFollower.h"
+#include "engine/ui/Image.h"
+#include "game/GameBoot.h"
+#include "game/ads/AdController.h"
+#include "game/economy/CoinsManager.h"
+#include "game/flow/GameController.h"
+#include "game/flow/TutorialManager.h"
+#include "game/interaction/Boss.h"
+#include "game/interaction/Fight.h"
+#include "game/interaction/Lawra.h"
+#include "game/player/CharacterBehaviour.h"
+#include "game/player/CharacterController.h"
+#include "tests/game/ShippedContentTest.h"
+
+namespace {
+
+using CharacterController3::CharacterController;
+using InteractSyetem::Fight;
+
+constexpr int kFightLevelIndex = 5;  // the first layout that ends in a fight
+constexpr float kFightFrame = 1.f / 60.f;
+
+struct FightContentTest : ShippedContentTest {
+    // The game scene at the fight level, with a big enough insect to get there unsteered.
+    CharacterController* LoadFightLevel() {
+        PlayerPrefs::SetInt("InsectScene", kFightLevelIndex);
+        PlayerPrefs::SetInt("LevelOfCharaInsectScene", 20);
+        GameBoot::InstallServices();
+        EXPECT_TRUE(SceneManager::LoadSceneNow("InsectScene"));
+        if (AdController* ads = AdController::instance) Destroy(ads->gameObject());
+        Engine::Get().Tick(kFightFrame);
+        GameController::changeGameState(GameState::Gameplay);
+        return FindObjectOfType<CharacterController>();
+    }
+    // Runs until the fight has started (the insect stops at the zone); false if it never does.
+    static bool RunToFight(double seconds) {
+        for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
+            Engine::Get().Tick(kFightFrame);
+            if (TutorialManager* lesson = FindObjectOfType<TutorialManager>();
+                lesson && lesson->canPlay)
+                lesson->Restart();
+            if (Fight::Instance && Fight::Instance->characterController) return true;
+            if (GameController::gameState != GameState::Gameplay) return false;
+        }
+        return false;
+    }
+    static void Tap() {
+        const Vector2 at{Screen::width() * 0.5f, Screen::height() * 0.3f};
+        InputSystem::Instance().feed().PointerDown(at);
+        InputSystem::Instance().feed().PointerUp(at);
+    }
+};
+
+TEST_F(FightContentTest, ShootingTheScorpionWinsTheLevelAndPaysForEveryHit) {
+    CharacterController* insect = LoadFightLevel();
+    ASSERT_NE(insect, nullptr);
+    ASSERT_TRUE(RunToFight(90.0)) << "state " << static_cast<int>(GameController::gameState);
+    ASSERT_TRUE(Fight::Instance->venom) << "the boss model came in";
+    EXPECT_EQ(insect->pathFollower->speed(), 0.f);
+    EXPECT_TRUE(insect->behaviours[1]->CanControl());
+    EXPECT_FALSE(insect->behaviours[0]->CanControl());
+    EXPECT_EQ(insect->totalLarwa, Fight::kLarvaCount);
+    EXPECT_EQ(Fight::UpdateEndPoint(), 1);
+
+    const int collectedBefore = insect->totallCollection;
+    const int coinsBefore = CoinsManager::Coins();
+    int completions = 0;
+    GameController::onLevelComplete += [&] { ++completions; };
+    for (int f = 0; f < 60 * 30 && GameController::gameState != GameState::Complete; ++f) {
+        if (f % 20 == 0) Tap();
+        Engine::Get().Tick(kFightFrame);
+    }
+    ASSERT_EQ(GameController::gameState, GameState::Complete);
+    const int hits = insect->totallCollection - collectedBefore;
+    EXPECT_GE(hits, 8) << "a full bar takes eight hits";
+    EXPECT_EQ(CoinsManager::Coins() - coinsBefore, hits) << "a coin per hit";
+    EXPECT_EQ(InteractSyetem::Boss::OneTime(), 1) << "the first boss won brings the new insect";
+    // The larvae go on to the boss's legs, but the level completes once.
+    for (int f = 0; f < 60 * 40; ++f)
+        Engine::Get().Tick(kFightFrame);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("InsectScene", 0), kFightLevelIndex + 1);
+}
+
+TEST_F(FightContentTest, WithoutAShotTheBossEatsEveryLarvaThenTheInsectAndTheLevelIsWon) {
+    CharacterController* insect = LoadFightLevel();
+    ASSERT_NE(insect, nullptr);
+    ASSERT_TRUE(RunToFight(90.0));
+    for (int f = 0; f < 60 * 90 && GameController::gameState != GameState::Complete; ++f)
+        Engine::Get().Tick(kFightFrame);
+    EXPECT_EQ(insect->eatLarwa, Fight::kLarvaCount);
+    ASSERT_EQ(GameController::gameState, GameState::Complete);
+    ASSERT_TRUE(insect->currentInsect);
+    EXPECT_FALSE(insect->currentInsect->activeSelf()) << "the last bite took the insect";
+}
+
+}  // namespace
