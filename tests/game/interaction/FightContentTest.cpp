@@ -110,3 +110,56 @@ TEST_F(FightContentTest, WithoutAShotTheBossEatsEveryLarvaThenTheInsectAndTheLev
 }
 
 }  // namespace
+
+namespace {
+
+// One attempt at the lizard: the scene loaded afresh, played to the fight and shot at until the
+// attempt ends. Returns the state it ended in.
+GameState FightContentLizardAttempt(int& hits) {
+    GameBoot::InstallServices();
+    EXPECT_TRUE(SceneManager::LoadSceneNow("LizardScene"));
+    if (AdController* ads = AdController::instance) Destroy(ads->gameObject());
+    Engine::Get().Tick(kFightFrame);
+    auto* insect = FindObjectOfType<CharacterController>();
+    EXPECT_NE(insect, nullptr);
+    if (!insect) return GameState::Home;
+    GameController::changeGameState(GameState::Gameplay);
+    if (!FightContentTest::RunToFight(60.0)) return GameController::gameState;
+    const int before = insect->totallCollection;
+    for (int f = 0; f < 60 * 60; ++f) {
+        if (f % 20 == 0) FightContentTest::Tap();
+        Engine::Get().Tick(kFightFrame);
+        const GameState s = GameController::gameState;
+        if (s == GameState::Complete || s == GameState::OnLizardLevelFail) break;
+    }
+    hits = insect->totallCollection - before;
+    return GameController::gameState;
+}
+
+TEST_F(FightContentTest, TheLizardFallsOnTheThirdAttemptWithItsHealthKeptBetweenLoads) {
+    PlayerPrefs::SetInt("LevelOfCharaLizardScene", 3);
+    struct Attempt {
+        GameState outcome;
+        int stage;       // stored after the attempt
+        float below;     // the stored health is under this
+    };
+    const Attempt attempts[] = {{GameState::OnLizardLevelFail, 1, 0.7f},
+                                {GameState::OnLizardLevelFail, 2, 0.4f},
+                                {GameState::Complete, 0, 0.001f}};
+    int n = 0;
+    for (const Attempt& a : attempts) {
+        SCOPED_TRACE("attempt " + std::to_string(++n));
+        int hits = 0;
+        ASSERT_EQ(FightContentLizardAttempt(hits), a.outcome);
+        EXPECT_GT(hits, 0);
+        // Let the strike-back or the win play out before the next load.
+        for (int f = 0; f < 60 * 3; ++f)
+            Engine::Get().Tick(kFightFrame);
+        EXPECT_EQ(InteractSyetem::Boss::CurrentEnemyAttackState(), a.stage);
+        EXPECT_LT(PlayerPrefs::GetFloat(InteractSyetem::Boss::kHealthKey, 1.f), a.below);
+        EXPECT_EQ(PlayerPrefs::GetInt("LevelOfCharaLizardScene", 0), 3 + n) << "a form per attempt";
+        EXPECT_EQ(Fight::UpdateEndPoint(), 0) << "the lizard's fight is not the track's end";
+    }
+}
+
+}  // namespace
