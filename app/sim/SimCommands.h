@@ -14,6 +14,7 @@ struct PrefsArgs {
 struct PlayArgs {
     int levels = 1;
     std::string revive = "watch";  // watch, skip
+    bool lizard = false;           // take the lizard offer and play its attempts until it falls
 };
 
 int RunPrefsCommand(const PrefsArgs& args);

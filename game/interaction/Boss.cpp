@@ -56,8 +56,10 @@ Image* BossPanelBar(CharacterController* c) {
     return go ? go->GetComponent<Image>() : nullptr;
 }
 
-// Tweens the image's fill, writing the percentage label on every step.
+// Tweens the image's fill, writing the percentage label on every step. A newer change replaces
+// one still running, so the bar heads for the latest health only.
 void BossAnimateFill(Boss* owner, Image* bar, float to, Ref<Text> label) {
+    Tweens::Kill(bar);
     Tween::To(
         bar, [bar] { return bar->fillAmount(); }, [bar](float v) { bar->SetFillAmount(v); }, to,
         Boss::kBarSeconds)
@@ -173,8 +175,10 @@ void Boss::StrikeBack(int nextStage) {
 void Boss::UpdateBarInLizradScene(float value) {
     CharacterController* c = character.get();
     Image* panel = BossPanelBar(c);
-    const float l =
-        lizardHealthBar ? lizardHealthBar->fillAmount() : PlayerPrefs::GetFloat(kHealthKey, 1.f);
+    // The lizard's health is what the bars are heading for, kept in the settings at every hit:
+    // a shot that lands while a bar still moves counts in full, and the last one can land
+    // however fast the player taps.
+    const float l = PlayerPrefs::GetFloat(kHealthKey, 1.f);
     const int s = CurrentEnemyAttackState();
     const double wide = static_cast<double>(l);
     if (wide < kFirstStrikeFill && s == 0) StrikeBack(1);
@@ -190,7 +194,7 @@ void Boss::UpdateBarInLizradScene(float value) {
     Ref<Text> label = c ? c->enemyHealthBar_Text : Ref<Text>{};
     const float a = std::max(l + value, 0.f);
     if (lizardHealthBar) BossAnimateFill(this, lizardHealthBar.get(), a, label);
-    const float p = panel ? std::max(panel->fillAmount() + value, 0.f) : a;
+    const float p = a;  // both bars show the same health
     if (panel) BossAnimateFill(this, panel, p, label);
     if (Text* t = label.get()) t->text = BossPercent(a);
     PlayerPrefs::SetFloat(kHealthKey, a);
