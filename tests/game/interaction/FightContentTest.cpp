@@ -140,8 +140,8 @@ TEST_F(FightContentTest, TheLizardFallsOnTheThirdAttemptWithItsHealthKeptBetween
     PlayerPrefs::SetInt("LevelOfCharaLizardScene", 3);
     struct Attempt {
         GameState outcome;
-        int stage;       // stored after the attempt
-        float below;     // the stored health is under this
+        int stage;    // stored after the attempt
+        float below;  // the stored health is under this
     };
     const Attempt attempts[] = {{GameState::OnLizardLevelFail, 1, 0.7f},
                                 {GameState::OnLizardLevelFail, 2, 0.4f},
