@@ -316,7 +316,9 @@ void AutoPlayer::LizardOutcome(bool won, double now) {
     Vector2 at;
     std::string why;
     const bool ready = target && Pressable(*target, at, why);
-    if (won && options_.lizard && (ready || now - scene_.stateSince > kBotNoButtonSeconds)) {
+    // A run for the lizard ends when it falls; any other run (a scenario's step) when the
+    // attempt's screen is up.
+    if ((won || !options_.lizard) && (ready || now - scene_.stateSince > kBotNoButtonSeconds)) {
         Finish("");
         return;
     }
