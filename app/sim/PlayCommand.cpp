@@ -24,6 +24,7 @@ constexpr float kPlayFrame = 1.f / 60.f;
 int RunPlayCommand(const PlayArgs& args) {
     AutoPlayer::Options options;
     options.levels = args.levels;
+    options.lizard = args.lizard;
     options.revive =
         args.revive == "skip" ? AutoPlayer::ReviveChoice::Skip : AutoPlayer::ReviveChoice::Watch;
 
@@ -58,6 +59,8 @@ int RunPlayCommand(const PlayArgs& args) {
     char line[120];
     std::cout << "levels completed: " << bot.levelsCompleted() << "\n";
     std::cout << "coins: " << CoinsManager::Coins() << "\n";
+    std::cout << "coins earned: " << bot.coinsEarned() << "\n";
+    if (args.lizard) std::cout << "lizard attempts: " << bot.lizardAttempts() << "\n";
     if (!scene.empty()) {
         std::cout << "stored level: " << PlayerPrefs::GetInt(scene, 0) + 1 << "\n";
         std::cout << "stored stage: " << PlayerPrefs::GetInt("LevelOfChara" + scene, 0) << "\n";

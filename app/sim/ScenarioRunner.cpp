@@ -1,5 +1,6 @@
 #include "app/sim/ScenarioRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -118,6 +119,14 @@ bool ResolvePath(const std::string& path, FieldTarget& out, std::string& error, 
 }
 
 bool SameJson(const Json& expected, const Json& found) {
+    // {"atLeast": a, "atMost": b}: a number within those bounds (either may be left out).
+    if (expected.is_object() && found.is_number() && !expected.empty() &&
+        std::all_of(expected.items().begin(), expected.items().end(),
+                    [](const auto& e) { return e.key() == "atLeast" || e.key() == "atMost"; })) {
+        const double v = found.get<double>();
+        return (!expected.contains("atLeast") || v >= expected["atLeast"].get<double>() - 1e-9) &&
+               (!expected.contains("atMost") || v <= expected["atMost"].get<double>() + 1e-9);
+    }
     if (expected.is_number() && found.is_number()) {
         double a = expected.get<double>(), b = found.get<double>();
         return std::fabs(a - b) <= 1e-4 * std::max(1.0, std::fabs(a));

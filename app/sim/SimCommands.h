@@ -15,6 +15,7 @@ struct PlayArgs {
     int levels = 0;                // track levels to complete; 0: races instead
     int races = 0;                 // races to win (--race)
     std::string revive = "watch";  // watch, skip
+    bool lizard = false;           // take the lizard offer and play its attempts until it falls
 };
 
 int RunPrefsCommand(const PrefsArgs& args);

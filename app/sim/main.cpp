@@ -106,6 +106,7 @@ int SimMain(int argc, char** argv) {
 
     PlayArgs playArgs;
     auto* play = app.add_subcommand("play", "an autoplay bot plays track levels, then a summary");
+    // Required unless the run is the lizard's, which ends when the lizard falls, or races.
     auto* levelsOpt = play->add_option("--levels", playArgs.levels, "levels to complete")
                           ->check(CLI::Range(1, 100000));
     auto* raceOpt = play->add_option("--race", playArgs.races, "races to win instead of levels")
@@ -113,9 +114,15 @@ int SimMain(int argc, char** argv) {
     levelsOpt->excludes(raceOpt);
     play->add_option("--revive", playArgs.revive, "a failed level: watch the revive ad, or retry")
         ->check(CLI::IsMember({"watch", "skip"}));
+    play->add_flag("--lizard", playArgs.lizard,
+                   "take the lizard offer after a planet and fight it until it is beaten");
     play->fallthrough();  // --seed and --data-dir may follow the command
 
     CLI11_PARSE(app, argc, argv);
+    if (play->parsed() && levelsOpt->count() == 0 && raceOpt->count() == 0 && !playArgs.lizard) {
+        std::cerr << "--levels is required\nRun with --help for more information.\n";
+        return 106;  // what the parser answers for a missing required option
+    }
 
     boot.dataDir = dataDir;
     std::filesystem::path playTempDir;

@@ -32,7 +32,6 @@
 #include "game/flow/Vibration.h"
 #include "game/player/CharacterController.h"
 #include "game/player/CompletionLinks.h"
-#include "game/player/ControllerLinks.h"
 #include "game/utils/FunctionTimer.h"
 
 namespace {
@@ -161,9 +160,6 @@ void UIManager::FillLinks() {
     CharacterController3::CompletionLinks::progressionBar = [] {
         return instance ? instance->progressionBar.get() : nullptr;
     };
-    CharacterController3::ControllerLinks::isLizardScene = [] {
-        return instance && instance->isLizardScene;
-    };
     FlowLinks::uiPanels = [] {
         FlowLinks::UiPanels p;
         if (UIManager* ui = instance.get()) {
@@ -181,7 +177,6 @@ void UIManager::FillLinks() {
 void UIManager::ClearLinks() {
     ownsLinks_ = false;
     CharacterController3::CompletionLinks::progressionBar = {};
-    CharacterController3::ControllerLinks::isLizardScene = {};
     FlowLinks::uiPanels = {};
     UpgradeLinks::hintHand = {};
 }

@@ -17,6 +17,7 @@
 #include "game/economy/GalaryManager.h"
 #include "game/economy/SpecialItem.h"
 #include "game/flow/GameController.h"
+#include "game/flow/UIManager.h"
 #include "game/interaction/EffectContainer.h"
 #include "game/player/CharacterBehaviour.h"
 #include "game/player/ControllerLinks.h"
@@ -108,7 +109,7 @@ void CharacterController::Start() {
     currentLevel = currentLevelCount;
     UpgardeLevelOfCharacter(currentLevelCount);
 
-    bool lizardScene = ControllerLinks::isLizardScene && ControllerLinks::isLizardScene();
+    bool lizardScene = UIManager::instance && UIManager::instance->isLizardScene;
     if (!lizardScene) InstantiateFreeplay();
 }
 

@@ -16,8 +16,6 @@ namespace CharacterController3 {
 struct CompletionLinks {
     // uIManager.progressionBar: the eating bar. Empty (or null): bar moves and checks do nothing.
     static inline std::function<Image*()> progressionBar;
-    // A spawned larva is released: its `canMove` set and its `target` given.
-    static inline std::function<void(GameObject* larva, Transform* target)> armLarva;
     // insectController.insectMoveSpeed = speed.
     static inline std::function<void(Component* insectController, float speed)> setInsectMoveSpeed;
     // The open-world offer on panelsToDeactivate: its UpgradeCharacterOpenWorld callback (empty
@@ -28,7 +26,6 @@ struct CompletionLinks {
 
     static void Clear() {
         progressionBar = {};
-        armLarva = {};
         setInsectMoveSpeed = {};
         offerUpgrade = {};
         hideOffer = {};

@@ -1,7 +1,6 @@
 #pragma once
 // The services the insect uses that live with features built later than it: upgrades, the
-// gallery, the interface, the tutorial, the jump trigger, the detection colliders, sound and
-// haptics. Each link is empty until its owner fills it in when it is created; an empty link is
+// gallery, the interface, the tutorial, the jump trigger and the detection colliders. Each link is empty until its owner fills it in when it is created; an empty link is
 // the "not present" case and the insect skips the step (or uses the stated fallback), so the
 // track plays with none of them.
 
@@ -17,24 +16,18 @@ namespace CharacterController3 {
 struct ControllerLinks {
     // UpgardeManager.instace.speed. Empty: the stored "Speed" + scene name.
     static inline std::function<float()> upgradeSpeed;
-    // uIManager.isLizardScene. Empty: not the lizard scene.
-    static inline std::function<bool()> isLizardScene;
     // ReferenceManager.instance.tutorialManager.OnTutorial; null when there is no tutorial.
     static inline std::function<Event<bool>*()> tutorialEvent;
     // JumpTrigger.onJumpTrigger.
     static inline std::function<Event<>*()> jumpTrigger;
     // LookAtManager.GetColliders(scale).
     static inline std::function<void(const Vector3&)> lookAtColliders;
-    // VibrateNope, then the sound "shoot" once at volume 1 on the effects source.
-    static inline std::function<void()> shootFeedback;
 
     static void Clear() {
         upgradeSpeed = {};
-        isLizardScene = {};
         tutorialEvent = {};
         jumpTrigger = {};
         lookAtColliders = {};
-        shootFeedback = {};
     }
 };
 

@@ -490,8 +490,6 @@ TEST_F(UIManagerTestFixture, TheSeamsPointAtTheInterfaceUntilItIsDestroyed) {
     MakeUi(/*lizardScene=*/true);
     ASSERT_TRUE(CharacterController3::CompletionLinks::progressionBar);
     EXPECT_EQ(CharacterController3::CompletionLinks::progressionBar(), ui->progressionBar.get());
-    ASSERT_TRUE(CharacterController3::ControllerLinks::isLizardScene);
-    EXPECT_TRUE(CharacterController3::ControllerLinks::isLizardScene());
     ASSERT_TRUE(FlowLinks::uiPanels);
     FlowLinks::UiPanels panels = FlowLinks::uiPanels();
     EXPECT_TRUE(panels.isLizardScene);
@@ -503,7 +501,6 @@ TEST_F(UIManagerTestFixture, TheSeamsPointAtTheInterfaceUntilItIsDestroyed) {
     Frames(1);
     EXPECT_FALSE(UIManager::instance);
     EXPECT_FALSE(CharacterController3::CompletionLinks::progressionBar);
-    EXPECT_FALSE(CharacterController3::ControllerLinks::isLizardScene);
     EXPECT_FALSE(FlowLinks::uiPanels);
     EXPECT_FALSE(UpgradeLinks::hintHand);
     // The bus still reaches nobody: a late state change is harmless.
