@@ -169,10 +169,10 @@ int SimMain(int argc, char** argv) {
     } else if (play->parsed()) {
         if (playArgs.races > 0) {
             code = RunRacePlay(playArgs);
-        } else if (playArgs.levels > 0) {
+        } else if (playArgs.levels > 0 || playArgs.lizard) {
             code = RunPlayCommand(playArgs);
         } else {
-            std::cerr << "chitin-sim play: give --levels N or --race N\n";
+            std::cerr << "chitin-sim play: give --levels N, --race N or --lizard\n";
             code = 2;
         }
     }
