@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/sim/AutoPlayer.h"
+#include "app/sim/OpenWorldBot.h"
 #include "app/sim/SimCommands.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/BuildList.h"
@@ -52,6 +53,15 @@ int RunPlayCommand(const PlayArgs& args) {
         engine.Tick(kPlayFrame);
         ++frames;
     }
+    // The open world is entered from the last level's complete screen.
+    OpenWorldBot roamer({}, std::cout);
+    const bool roam = args.openWorld && bot.succeeded();
+    if (roam) {
+        while (roamer.BeforeFrame(frames / 60.0) && !engine.quitRequested()) {
+            engine.Tick(kPlayFrame);
+            ++frames;
+        }
+    }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
@@ -66,10 +76,23 @@ int RunPlayCommand(const PlayArgs& args) {
         std::cout << "stored stage: " << PlayerPrefs::GetInt("LevelOfChara" + scene, 0) << "\n";
     }
     std::cout << "upgrades bought: " << bot.purchases() << "\n";
+    if (roam) {
+        std::cout << "creatures eaten: " << roamer.eaten() << "\n";
+        std::cout << "open world run: "
+                  << (roamer.ending().empty() ? "unfinished" : roamer.ending()) << "\n";
+    }
     std::snprintf(line, sizeof line, "simulated seconds: %.1f\nwall seconds: %.2f\n", frames / 60.0,
                   wall);
     std::cout << line;
 
+    if (roam && !roamer.succeeded()) {
+        std::cerr << "chitin-sim play: open world: "
+                  << (roamer.failure().empty()
+                          ? std::string("the game quit before the run was over")
+                          : roamer.failure())
+                  << "\n";
+        return 1;
+    }
     if (bot.succeeded()) return 0;
     std::cerr << "chitin-sim play: "
               << (bot.failure().empty() ? std::string("the game quit before the run was over")

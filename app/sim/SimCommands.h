@@ -16,6 +16,7 @@ struct PlayArgs {
     int races = 0;                 // races to win (--race)
     std::string revive = "watch";  // watch, skip
     bool lizard = false;           // take the lizard offer and play its attempts until it falls
+    bool openWorld = false;        // then roam the open world
 };
 
 int RunPrefsCommand(const PrefsArgs& args);

@@ -112,6 +112,8 @@ int SimMain(int argc, char** argv) {
     auto* raceOpt = play->add_option("--race", playArgs.races, "races to win instead of levels")
                         ->check(CLI::Range(1, 10000));
     levelsOpt->excludes(raceOpt);
+    play->add_flag("--open-world", playArgs.openWorld,
+                   "after the levels (one unless --levels says), roam the open world");
     play->add_option("--revive", playArgs.revive, "a failed level: watch the revive ad, or retry")
         ->check(CLI::IsMember({"watch", "skip"}));
     play->add_flag("--lizard", playArgs.lizard,
@@ -119,8 +121,10 @@ int SimMain(int argc, char** argv) {
     play->fallthrough();  // --seed and --data-dir may follow the command
 
     CLI11_PARSE(app, argc, argv);
-    if (play->parsed() && levelsOpt->count() == 0 && raceOpt->count() == 0 && !playArgs.lizard) {
-        std::cerr << "--levels is required\nRun with --help for more information.\n";
+    if (play->parsed() && levelsOpt->count() == 0 && raceOpt->count() == 0 && !playArgs.lizard &&
+        !playArgs.openWorld) {
+        std::cerr << "--levels is required (or --race, --lizard, --open-world)\nRun with --help "
+                     "for more information.\n";
         return 106;  // what the parser answers for a missing required option
     }
 
@@ -167,9 +171,11 @@ int SimMain(int argc, char** argv) {
     } else if (bench->parsed()) {
         code = RunBenchCommand(json, filter);
     } else if (play->parsed()) {
+        // The open world is entered from a finished level: one, unless --levels says more.
+        if (playArgs.openWorld && playArgs.levels == 0) playArgs.levels = 1;
         if (playArgs.races > 0) {
             code = RunRacePlay(playArgs);
-        } else if (playArgs.levels > 0 || playArgs.lizard) {
+        } else if (playArgs.levels > 0 || playArgs.lizard || playArgs.openWorld) {
             code = RunPlayCommand(playArgs);
         } else {
             std::cerr << "chitin-sim play: give --levels N, --race N or --lizard\n";

@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/NavigationMarker.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -31,4 +32,5 @@ void RegisterUiTypes(Registry& registry) {
     registry.Add<Slider>("Slider");
     registry.Add<Scrollbar>("Scrollbar");
     registry.Add<ScrollRect>("ScrollRect");
+    registry.Add<NavigationMarker>("NavigationMarker");
 }

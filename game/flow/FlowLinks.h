@@ -17,11 +17,8 @@ struct FlowLinks {
         GameObject* popUpForLizardScene = nullptr;
     };
     static inline std::function<UiPanels()> uiPanels;
-    // The character controller's open-world scenario.
-    static inline std::function<void()> openWorldScenarioStart;
 
     static void Clear() {
         uiPanels = {};
-        openWorldScenarioStart = {};
     }
 };

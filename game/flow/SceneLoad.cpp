@@ -9,6 +9,8 @@
 #include "game/flow/FlowLinks.h"
 #include "game/flow/PlayerPrefManager.h"
 #include "game/flow/SoundManager.h"
+#include "game/interaction/LevelFeedback.h"
+#include "game/player/CharacterController.h"
 
 namespace {
 // Carries the delayed load. The reload hides the interface the handler usually sits in, and a
@@ -51,7 +53,7 @@ void SceneLoad::BackToOpenWorldArea() {
 }
 
 void SceneLoad::OpenWorldScenarioStart() {
-    if (FlowLinks::openWorldScenarioStart) FlowLinks::openWorldScenarioStart();
+    if (auto* c = InteractSyetem::LevelFeedback::Player()) c->OpenWorldScenario();
 }
 
 void SceneLoad::AdPlusReload() {

@@ -4,20 +4,21 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/interaction/PlayerDetection.h"
 
 namespace InteractSyetem {
 
 void BoundryDetection::OnTriggerEnter(Collider& other) {
     GameObject* creature = other.gameObject();
     if (!creature || !creature->CompareTag("SquidMan")) return;
-    std::optional<Vector3> home = detectorHome ? detectorHome(*creature) : std::nullopt;
-    if (!home) {
+    auto* detector = creature->GetComponentInChildren<PlayerDetection>(true);
+    if (!detector) {
         // Level data fault: every creature carries a detector. Leave it rather than crash.
         Debug::LogWarning("BoundryDetection: '{}' has no PlayerDetection to return to",
                           creature->name);
         return;
     }
-    creature->transform()->SetPosition(*home);
+    creature->transform()->SetPosition(detector->initialPosition);
 }
 
 }  // namespace InteractSyetem

@@ -22,8 +22,9 @@
 #include "game/flow/GameController.h"
 #include "game/flow/UIManager.h"
 #include "game/interaction/FlagIdManager.h"
-#include "game/interaction/InteractionLinks.h"
 #include "game/interaction/LevelFeedback.h"
+#include "game/interaction/LookAtManager.h"
+#include "game/interaction/MoveTowardPlayer.h"
 #include "game/player/ArrowDetector.h"
 #include "game/player/CharacterController.h"
 #include "game/player/CompletionLinks.h"
@@ -186,20 +187,14 @@ void Collectable::GroundAction() {
             creature->SelectInsect();
             c->id = creature->insectID;
             if (FlagIdManager* flags = FlagIdManager::Instance.get()) flags->DisableFlag(c->id);
-            if (InteractionLinks::lookAtObjectTurnedOff) {
-                InteractionLinks::lookAtObjectTurnedOff(gameObject());
-            }
+            if (LookAtManager* look = LookAtManager::Above(gameObject())) look->ObjectTurnedOff();
             if (auto* arrow = CharacterController3::ArrowDetector::instance) {
                 arrow->gameObject()->SetActive(false);
             }
         }
         if (!MainUiIsLizardScene()) BlobEffect(false);
         gameObject()->SetActive(false);
-        if (InteractionLinks::chaserOf) {
-            if (Component* chaser = InteractionLinks::chaserOf(gameObject())) {
-                chaser->SetEnabled(false);
-            }
-        }
+        if (auto* chaser = GetComponent<MoveTowardPlayer>()) chaser->SetEnabled(false);
     } else {
         if (Animator* anim = c->currentInsectAnimator.get()) {
             anim->SetTrigger("Eat");

@@ -9,6 +9,7 @@
 #include "game/interaction/FlagID.h"
 #include "game/interaction/LevelFeedback.h"
 #include "game/player/CharacterController.h"
+#include "game/player/InsectController.h"
 
 namespace InteractSyetem {
 

@@ -2,7 +2,9 @@
 
 #include "engine/scene/Registry.h"
 #include "game/interaction/Boss.h"
+#include "game/interaction/AiMovement.h"
 #include "game/interaction/BoundryDetection.h"
+#include "game/interaction/CanvasLook.h"
 #include "game/interaction/Collectable.h"
 #include "game/interaction/CollideEffector.h"
 #include "game/interaction/CompleteTrigger.h"
@@ -19,17 +21,23 @@
 #include "game/interaction/JumpTrigger.h"
 #include "game/interaction/Lawra.h"
 #include "game/interaction/LizardAttackOnEnemy.h"
+#include "game/interaction/LineRendererController.h"
 #include "game/interaction/LizardEndPoint.h"
 #include "game/interaction/Lizard_LP.h"
+#include "game/interaction/LookAtCamera.h"
+#include "game/interaction/LookAtManager.h"
 #include "game/interaction/ManageEndingPoint.h"
 #include "game/interaction/MoltaraHurdle.h"
+#include "game/interaction/MoveTowardPlayer.h"
 #include "game/interaction/OpenWorld.h"
+#include "game/interaction/PlayerDetection.h"
 #include "game/interaction/RigedBodyDestroy.h"
 #include "game/interaction/Skull.h"
 #include "game/interaction/SpikeHurdle.h"
 #include "game/interaction/StageEnemyAttack.h"
 #include "game/interaction/StageEnemyJumpAttack.h"
 #include "game/interaction/SwitchController.h"
+#include "game/interaction/TriggerCheck.h"
 #include "game/interaction/TriggerEffector.h"
 
 void RegisterInteractionTypes(Registry& registry) {
@@ -47,6 +55,17 @@ void RegisterInteractionTypes(Registry& registry) {
     registry.Add<EndPointCollectable>("EndPointCollectable");
     registry.Add<FlagID>("FlagID");
     registry.Add<FlagIdManager>("FlagIdManager");
+
+    // The open world's creatures: sight, movement, close range, the rope, wandering, and the
+    // manager that walks them and marks the next one to hunt.
+    registry.Add<TriggerCheck>("TriggerCheck");
+    registry.Add<MoveTowardPlayer>("MoveTowardPlayer");
+    registry.Add<PlayerDetection>("PlayerDetection");
+    registry.Add<LineRendererController>("LineRendererController");
+    registry.Add<AiMovement>("AiMovement");
+    registry.Add<LookAtCamera>("LookAtCamera");
+    registry.Add<CanvasLook>("CanvasLook");
+    registry.Add<LookAtManager>("LookAtManager");
 
     // Hazards and the end of a track.
     registry.Add<Hurdle>("Hurdle");

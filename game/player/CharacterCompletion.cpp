@@ -29,6 +29,8 @@
 #include "game/player/CharacterController.h"
 #include "game/player/CompletionLinks.h"
 #include "game/player/ControllerLinks.h"
+#include "game/player/InsectController.h"
+#include "game/player/UpgradeCharOpenWorld.h"
 #include "game/utils/FunctionTimer.h"
 
 namespace CharacterController3 {
@@ -277,18 +279,19 @@ void CharacterController::AnimateCash() {
 void CharacterController::RewardedYesClick() {
     if (!AdController::instance) return;
     GameObject* offer = panelsToDeactivate.get();
-    std::function<void()> upgrade =
-        offer && CompletionLinks::offerUpgrade ? CompletionLinks::offerUpgrade(offer) : nullptr;
-    if (upgrade) AdController::instance->ShowRewarded(std::move(upgrade));
+    auto* upgrade = offer ? offer->GetComponent<UpgradeCharOpenWorld>() : nullptr;
+    if (upgrade) {
+        AdController::instance->ShowRewarded(
+            WhileAlive(upgrade, &UpgradeCharOpenWorld::UpgradeCharacterOpenWorld));
+    }
 }
 
 void CharacterController::RewardedNoClick() {
     GameObject* offer = panelsToDeactivate.get();
-    if (offer && CompletionLinks::hideOffer) CompletionLinks::hideOffer(offer);
-    if (insectController && CompletionLinks::setInsectMoveSpeed) {
-        CompletionLinks::setInsectMoveSpeed(insectController.get(), 8.f);
+    if (auto* upgrade = offer ? offer->GetComponent<UpgradeCharOpenWorld>() : nullptr) {
+        upgrade->HideOffer();
     }
-    if (insectJoystick) insectJoystick->gameObject()->SetActive(true);
+    ReleaseOpenWorldInsect();
 }
 
 }  // namespace CharacterController3

@@ -19,8 +19,10 @@
 #include "game/flow/GameController.h"
 #include "game/flow/UIManager.h"
 #include "game/interaction/EffectContainer.h"
+#include "game/interaction/LookAtManager.h"
 #include "game/player/CharacterBehaviour.h"
 #include "game/player/ControllerLinks.h"
+#include "game/player/InsectController.h"
 
 namespace CharacterController3 {
 
@@ -225,10 +227,6 @@ void CharacterController::SceneLoad() {
     SceneManager::LoadScene(2);
 }
 
-// The open world's free-play area is placed by the open-world scenario, which this build of
-// the track does not carry yet; the track needs nothing from it.
-void CharacterController::InstantiateFreeplay() {}
-
 // ---- Registration ----------------------------------------------------------------------------
 
 void CharacterController::InsectsData::Describe(TypeBuilder<InsectsData>& t) {
@@ -335,6 +333,9 @@ void CharacterController::Describe(TypeBuilder<CharacterController>& t) {
         .Field("insect", &CharacterController::insect)
         .Field("freePlayEnv", &CharacterController::freePlayEnv)
         .Field("freePlaySpawnPoint", &CharacterController::freePlaySpawnPoint)
+        .Field("insectController", &CharacterController::insectController)
+        .Field("moveScript", &CharacterController::moveScript)
+        .Field("LookAtManager", &CharacterController::LookAtManager)
         // Actions content and tools may call by name.
         .Method("GameStart", &CharacterController::GameStart)
         .Method("GameStop", &CharacterController::GameStop)
@@ -350,6 +351,10 @@ void CharacterController::Describe(TypeBuilder<CharacterController>& t) {
         .Method("NextBoneWork", &CharacterController::NextBoneWork)
         .Method("PlayerDetectionArea", &CharacterController::PlayerDetectionArea)
         .Method("InstantiateFreeplay", &CharacterController::InstantiateFreeplay)
+        .Method("OpenWorldScenario", &CharacterController::OpenWorldScenario)
+        .Method("FirstTime_Freeplay_Assets", &CharacterController::FirstTime_Freeplay_Assets)
+        .Method("OtherTime_Freeplay_Assets", &CharacterController::OtherTime_Freeplay_Assets)
+        .Method("DestroyPortalPartoicle", &CharacterController::DestroyPortalPartoicle)
         .Method("OnCompleteCheckProgression", &CharacterController::OnCompleteCheckProgression)
         .Method("Revive", &CharacterController::Revive)
         .Method("ReviveCharacter", &CharacterController::ReviveCharacter)

@@ -35,9 +35,14 @@ class Transform;
 class TweenAnimation;
 class VirtualCamera;
 
+namespace InteractSyetem {
+class LookAtManager;
+}
+
 namespace CharacterController3 {
 
 class CharacterBehaviour;
+class InsectController;
 
 class CharacterController : public ZareVizEvado::GameDevBehaviour,
                             public InteractSyetem::IEffectContainer,
@@ -70,6 +75,8 @@ public:
     static constexpr const char* _CasleCutScene = "CasleCutScene";
     static int CasleCutScene();
     static void SetCasleCutScene(int value);
+    static constexpr const char* _OpenWorldJoyStickTutorial = "OpenWorldJoyStickTutorial";
+    static int OpenWorldJoyStickTutorial();
 
     // Run-time state.
     int currentLevelCount = 1;  // the stage; the editor value seeds a fresh store
@@ -161,14 +168,14 @@ public:
     Ref<GameObject> endPoint;
     Ref<GameObject> openWorldFadePanel;
     Ref<Joystick> insectJoystick;
-    Ref<Component> insectController;  // the open-world mover; set in code until it is content
+    Ref<InsectController> insectController;
     Ref<GameObject> openWorldCharacters;
     Ref<GameObject> offAllAi;
     Ref<GameObject> arrow;
     Ref<GameObject> insect;
     std::vector<Ref<Component>> moveScript;
-    Ref<Component> LookAtManager;
-    Ref<GameObject> freePlayEnv;
+    Ref<InteractSyetem::LookAtManager> LookAtManager;
+    Prefab freePlayEnv;  // copied under freePlaySpawnPoint when the scene starts
     Ref<Transform> freePlaySpawnPoint;
 
     // Lifecycle.
@@ -216,8 +223,20 @@ public:
     void NextBoneWork();
     void PlayerDetectionArea();
 
-    // The open world's free-play area, placed when the scene starts.
+    // The open world: the free-play area placed when the scene starts, then the switch-over
+    // from the track (a timed sequence; the castle cut scene plays on the first visit only).
     void InstantiateFreeplay();
+    void OpenWorldScenario();
+    void FirstTime_Freeplay_Assets();
+    void OtherTime_Freeplay_Assets();
+    void DestroyPortalPartoicle();
+    // The roaming set-up of the current form: shown larger, ring holder reset and sized
+    // ringDelay seconds later, overhead label raised and mirrored, every chaser aimed at it.
+    void SetUpOpenWorldForm(float ringDelay);
+    // An offer panel holds the insect still from delay seconds on, until released; not at all
+    // when the panel was closed before then.
+    void FreezeOpenWorldInsect(float delay, GameObject* panel);
+    void ReleaseOpenWorldInsect();
 
     // The eating bar: moves, the stage check at its ends, the deaths.
     static constexpr float kBarTweenTime = 0.1f;
@@ -254,6 +273,8 @@ private:
     CharacterBehaviour* BehaviourAt(int index) const;
     std::vector<Transform*> RippleSegments() const;
     void TrackDeath();
+    void OnPortalWalked();
+    void OpenWorldArrival();
     void OpenWorldEnd();
     void ReviveCountdownDone();
     void RestorePhysics();

@@ -10,6 +10,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "game/economy/GalaryManager.h"
+#include "game/interaction/LookAtManager.h"
 #include "game/player/CharacterController.h"
 #include "game/player/ControllerLinks.h"
 
@@ -135,7 +136,7 @@ void CharacterController::PlayerDetectionArea() {
     float grow = 0.018f * static_cast<float>(std::min(currentLevel, kDetectionStageCap));
     Vector3 scale = Vector3{0.7f, 0.7f, 0.7f} + Vector3::one() * grow;
     ring->transform()->SetLocalScale(scale);
-    if (ControllerLinks::lookAtColliders) ControllerLinks::lookAtColliders(scale);
+    if (InteractSyetem::LookAtManager* look = LookAtManager.get()) look->GetColliders(scale);
 }
 
 }  // namespace CharacterController3

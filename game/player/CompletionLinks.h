@@ -16,19 +16,9 @@ namespace CharacterController3 {
 struct CompletionLinks {
     // uIManager.progressionBar: the eating bar. Empty (or null): bar moves and checks do nothing.
     static inline std::function<Image*()> progressionBar;
-    // insectController.insectMoveSpeed = speed.
-    static inline std::function<void(Component* insectController, float speed)> setInsectMoveSpeed;
-    // The open-world offer on panelsToDeactivate: its UpgradeCharacterOpenWorld callback (empty
-    // when the object carries no offer).
-    static inline std::function<std::function<void()>(GameObject* offer)> offerUpgrade;
-    // Hides the offer's upgradeCharPanel and rewardRange (each if set).
-    static inline std::function<void(GameObject* offer)> hideOffer;
 
     static void Clear() {
         progressionBar = {};
-        setInsectMoveSpeed = {};
-        offerUpgrade = {};
-        hideOffer = {};
     }
 };
 

@@ -20,14 +20,11 @@ struct ControllerLinks {
     static inline std::function<Event<bool>*()> tutorialEvent;
     // JumpTrigger.onJumpTrigger.
     static inline std::function<Event<>*()> jumpTrigger;
-    // LookAtManager.GetColliders(scale).
-    static inline std::function<void(const Vector3&)> lookAtColliders;
 
     static void Clear() {
         upgradeSpeed = {};
         tutorialEvent = {};
         jumpTrigger = {};
-        lookAtColliders = {};
     }
 };
 

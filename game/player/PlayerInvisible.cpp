@@ -7,8 +7,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/ads/AdController.h"
 #include "game/interaction/LevelFeedback.h"
+#include "game/interaction/TriggerCheck.h"
 #include "game/player/CharacterController.h"
-#include "game/player/TrackOfferLinks.h"
 #include "game/utils/FunctionTimer.h"
 
 namespace CharacterController3 {
@@ -26,9 +26,9 @@ void PlayerInvisible::OnTriggerEnter(Collider& other) {
 
 void PlayerInvisible::TriggerInvisibleCharacter() {
     CharacterController* c = characterInvisible.get();
-    if (!c || !c->insect || !TrackOfferLinks::hunterSight) return;
+    if (!c || !c->insect) return;
     std::vector<Ref<Collider>> hidden;
-    for (SphereCollider* sight : TrackOfferLinks::hunterSight(c->insect.get())) {
+    for (SphereCollider* sight : InteractSyetem::TriggerCheck::SightsBelow(c->insect.get())) {
         if (!sight) continue;
         sight->SetEnabled(false);
         hidden.emplace_back(sight);

@@ -1,8 +1,10 @@
 #include <vector>
 
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Objects.h"
 #include "engine/ui/Text.h"
+#include "game/interaction/LookAtManager.h"
 #include "game/player/ArrowDetector.h"
 #include "game/player/InsectID.h"
 #include "game/player/InsectIdManager.h"
@@ -134,17 +136,18 @@ TEST_F(BodyGrowthTest, DetectionRingGrowsWithTheStageUpTo25) {
         GameObject* holder = PlayerRig::Child(forms[0], "Detect");
         holder->transform()->SetLocalScale({0.f, 0.f, 0.f});
         auto* ring = PlayerRig::Child(holder, "Ring")->AddComponent<ParticleSystem>();
-        Vector3 handed{0.f, 0.f, 0.f};
-        CharacterController3::ControllerLinks::lookAtColliders = [&](const Vector3& s) {
-            handed = s;
-        };
+        // The creatures' sight spheres take the ring's size as their radius.
+        GameObject* creatures = GameObject::Create("Creatures");
+        auto* sight = PlayerRig::Child(creatures, "Sight")->AddComponent<SphereCollider>();
+        rig.controller->openWorldCharacters = creatures;
+        rig.controller->LookAtManager = creatures->AddComponent<InteractSyetem::LookAtManager>();
         Frames(1);
         rig.controller->PlayerDetectionArea();
         EXPECT_EQ(rig.controller->detectAreaParticleSystem.get(), ring);
         EXPECT_TRUE(ring->isPlaying());
         EXPECT_FLOAT_EQ(holder->transform()->localScale().x, 1.f);
         EXPECT_NEAR(ring->transform()->localScale().x, size, 1e-5f);
-        EXPECT_NEAR(handed.y, size, 1e-5f);
+        EXPECT_NEAR(sight->radius, size, 1e-5f);
     }
 }
 

@@ -22,12 +22,12 @@
 #include "game/ads/AdController.h"
 #include "game/economy/UpgardeManager.h"
 #include "game/flow/SoundManager.h"
+#include "game/interaction/TriggerCheck.h"
 #include "game/player/CompletionLinks.h"
 #include "game/player/ControllerLinks.h"
 #include "game/player/Gate.h"
 #include "game/player/PlayerInvisible.h"
 #include "game/player/PlayerSpeedBooster.h"
-#include "game/player/TrackOfferLinks.h"
 #include "game/player/UpgradeCharacterOnGate.h"
 #include "game/player/WatchGate.h"
 #include "tests/game/ads/AdsFixture.h"
@@ -52,13 +52,11 @@ protected:
         Engine::Get().AddSystem(&TweenSystem::Instance());
         Engine::Get().AddSystem(&AudioSystem::Instance());
         CharacterController3::ControllerLinks::Clear();
-        CharacterController3::TrackOfferLinks::Clear();
         AudioSystem::Instance().recording().Clear();
     }
     void TearDown() override {
         CharacterController3::ControllerLinks::Clear();
         CharacterController3::CompletionLinks::Clear();
-        CharacterController3::TrackOfferLinks::Clear();
         AdsFixture::TearDown();
         PlayerPrefs::DeleteAll();
         Debug::SetLogEnabled(true);
@@ -279,11 +277,9 @@ TEST_F(TrackOffersTest, PaidOffersPayOnlyWhenTheRewardWasEarned) {
          [](CompletionRig& r) {
              GameObject* world = GameObject::Create("OpenWorldInsects");
              r.c().insect = world;
-             SphereCollider* sight =
-                 PlayerRig::Child(world, "Hunter")->AddComponent<SphereCollider>();
-             CharacterController3::TrackOfferLinks::hunterSight = [sight](GameObject*) {
-                 return std::vector<SphereCollider*>{sight};
-             };
+             GameObject* hunter = PlayerRig::Child(world, "Hunter");
+             hunter->AddComponent<SphereCollider>();
+             hunter->AddComponent<InteractSyetem::TriggerCheck>();
              return Offer<PlayerInvisible>("Invisible");
          },
          [](CompletionRig& r, UpgardeManager&) {
@@ -339,17 +335,20 @@ TEST_F(TrackOffersTest, InvisibilityHidesTheHuntersSightForTenSeconds) {
     GameObject* world = GameObject::Create("OpenWorldInsects");
     r.c().insect = world;
     std::vector<SphereCollider*> sights;
-    for (const char* name : {"Hunter1", "Hunter2"})
-        sights.push_back(PlayerRig::Child(world, name)->AddComponent<SphereCollider>());
-    CharacterController3::TrackOfferLinks::hunterSight = [&](GameObject* root) {
-        EXPECT_EQ(root, world);
-        return sights;
-    };
+    for (const char* name : {"Hunter1", "Hunter2"}) {
+        GameObject* sight = PlayerRig::Child(PlayerRig::Child(world, name), "Sight");
+        sights.push_back(sight->AddComponent<SphereCollider>());
+        sight->AddComponent<InteractSyetem::TriggerCheck>();
+    }
+    // A hidden hunter is blinded too; a sphere that is no sight (the creature's body) is not.
+    sights[1]->transform()->parent()->gameObject()->SetActive(false);
+    SphereCollider* body = PlayerRig::Child(world, "Body")->AddComponent<SphereCollider>();
     PlayerInvisible* offer = Offer<PlayerInvisible>("Invisible");
     Tick(0.05f);
     offer->TriggerInvisibleCharacter();
     for (SphereCollider* s : sights)
         EXPECT_FALSE(s->enabled());
+    EXPECT_TRUE(body->enabled());
     Tick(9.8f);
     EXPECT_FALSE(sights[0]->enabled());
     Tick(0.3f);
