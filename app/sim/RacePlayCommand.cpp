@@ -25,20 +25,7 @@ int RunRacePlay(const PlayArgs& args) {
     RaceAutoPlayer::Options options;
     options.races = args.races;
 
-    std::string error;
-    nlohmann::json policy = {{"viewer", "watch"},
-                             {"seed", static_cast<uint32_t>(GameBoot::seed() & 0xffffffffu)}};
-    if (!AdSimulationSystem::Instance().ApplyStep(policy, error)) {
-        std::cerr << "chitin-sim play: ad simulation: " << error << "\n";
-        return 2;
-    }
-    const std::string* first = BuildList::NameAt(0);
-    std::vector<std::string> errors;
-    if (!first || !SceneManager::LoadSceneNow(*first, LoadSceneMode::Single, &errors)) {
-        std::cerr << "chitin-sim play: cannot load the first scene of the build list"
-                  << (errors.empty() ? "" : ": " + errors.front()) << "\n";
-        return 1;
-    }
+    if (int code = StartBotRun()) return code;
 
     const auto wallStart = std::chrono::steady_clock::now();
     RaceAutoPlayer bot(options, std::cout);

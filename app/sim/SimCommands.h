@@ -25,4 +25,7 @@ int RunSceneCommand(const std::string& scene, double seconds);
 int RunBenchCommand(bool json, const std::string& filter);
 int RunScenarioCommand(const std::vector<std::string>& files);
 int RunPlayCommand(const PlayArgs& args);
+// What every bot run starts with: viewers who watch each ad to the end (the run's seed deciding
+// what the ad SDKs do), and the first scene of the build list, as a launch. 0, or the exit code.
+int StartBotRun();
 int RunRacePlay(const PlayArgs& args);
