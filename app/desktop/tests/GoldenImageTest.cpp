@@ -20,6 +20,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
 #include "engine/scene/Transform.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/spline/SplinePath.h"
@@ -248,9 +249,11 @@ TEST_F(GoldenImageTest, ATrackBossFightAndTheLizard) {
     Frames(420);
     GameController::changeGameState.Invoke(GameState::Gameplay);
     Frames(2);
-    GameObject* zone = GameObject::Find("Fight");  // the layout names its zone
+    auto* fight = FindObjectOfType<InteractSyetem::Fight>();
     auto* insect = GameObject::Find("PlayerInsect");
-    ASSERT_TRUE(zone && insect);
+    ASSERT_NE(fight, nullptr) << "the sixth layout ends in a fight";
+    ASSERT_NE(insect, nullptr);
+    GameObject* zone = fight->gameObject();
     auto* follower = insect->GetComponent<SplineFollower>();
     ASSERT_NE(follower, nullptr);
     follower->SetDistance(follower->distance() + zone->transform()->position().z - 6.f);
