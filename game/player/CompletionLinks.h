@@ -1,8 +1,8 @@
 #pragma once
 // What the insect's bar, revive and reward paths need from features built after it: the main
-// interface's eating bar, the larva's arming, the open-world mover and the open-world upgrade
-// offer. Each link is empty until its owner fills it in when it is created; an empty link is the
-// "not present" case and the step is skipped.
+// interface's eating bar, the open-world mover and the open-world upgrade offer. Each link is empty
+// until its owner fills it in when it is created; an empty link is the "not present" case and the
+// step is skipped.
 
 #include <functional>
 

@@ -23,6 +23,7 @@
 #include "game/interaction/Boss.h"
 #include "game/interaction/Fight.h"
 #include "game/interaction/Lawra.h"
+#include "game/interaction/Skull.h"
 #include "game/player/CharacterBehaviour.h"
 #include "game/player/CharacterController.h"
 #include "tests/game/ShippedContentTest.h"
@@ -159,6 +160,10 @@ TEST_F(FightContentTest, TheLizardFallsOnTheThirdAttemptWithItsHealthKeptBetween
         EXPECT_LT(PlayerPrefs::GetFloat(InteractSyetem::Boss::kHealthKey, 1.f), a.below);
         EXPECT_EQ(PlayerPrefs::GetInt("LevelOfCharaLizardScene", 0), 3 + n) << "a form per attempt";
         EXPECT_EQ(Fight::UpdateEndPoint(), 0) << "the lizard's fight is not the track's end";
+        // The lizard's tongue took the three skulls before it: the third paid, the count is 0.
+        for (const char* snack : {"Snack1", "Snack2", "Snack3"})
+            EXPECT_EQ(GameObject::Find(snack), nullptr) << snack;
+        EXPECT_EQ(InteractSyetem::Skull::SkullCOunt(), 0);
     }
 }
 
