@@ -179,10 +179,10 @@ void AdOverlay::DrawBanner(ImDrawList* list, ImFont* font, Vector2 d,
     const char* label = BannerSizeLabel(banner.size);
     const ImVec2 lsz = font->CalcTextSizeA(text, 1e9f, 0.f, label);
     float lx = std::max(bmax.x + pad, (min.x + max.x - lsz.x) * 0.5f);
-    list->PushClipRect(ImVec2(min.x, min.y), ImVec2(max.x, max.y), true);
+    // Clipped as the glyphs are made, so the whole drawing can still be moved afterwards.
+    const ImVec4 clip(min.x, min.y, max.x, max.y);
     list->AddText(font, text, ImVec2(lx, min.y + (top - lsz.y) * 0.5f), IM_COL32(66, 66, 66, 255),
-                  label);
-    list->PopClipRect();
+                  label, nullptr, 0.f, &clip);
 }
 
 void AdOverlay::Draw(ImDrawList* list, ImFont* font, Vector2 d) const {

@@ -10,11 +10,13 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <vector>
 
 #include "app/desktop/AdOverlay.h"
 #include "app/desktop/BrowserUrlOpener.h"
+#include "app/desktop/ConsentOverlay.h"
 #include "app/desktop/Inspector.h"
 #include "app/desktop/LogVibrator.h"
 #include "app/desktop/MixerAudioSink.h"
@@ -31,6 +33,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/GameBoot.h"
 #include "platform/ads/AdSimulationSystem.h"
+#include "platform/consent/SimulatedConsentSdk.h"
 #include "platform/device/Vibrator.h"
 
 namespace {
@@ -53,6 +56,7 @@ struct DesktopApp::Impl {
     UiFonts fonts;
     Inspector inspector;
     AdOverlay ads;
+    ConsentOverlay consentForm;
     MixerAudioSink audio;
     LogVibrator vibrator;
     BrowserUrlOpener browser;
@@ -60,6 +64,11 @@ struct DesktopApp::Impl {
     bool adOverlayInstalled = false;
     bool quit = false;
     bool pointerToOverlay = false;
+    // The game's portrait view inside a wider window: its left edge and width, in drawable
+    // pixels, with bars beside it.
+    int viewX = 0, viewWidth = 0, drawableWidth = 0, drawableHeight = 0;
+    // Events not yet handed out (see Frame).
+    std::deque<SDL_Event> pendingEvents;
     Clock::time_point lastFrame = Clock::now();
 };
 
@@ -209,6 +218,7 @@ void DesktopApp::InstallBindings(bool adOverlay) {
     Application::SetUrlOpener(&s.browser);
     if (adOverlay) {
         AdSimulationSystem::Instance().SetPresenter(&s.ads);
+        AdSimulationSystem::Instance().consent().SetFormPresenter(&s.consentForm);
         s.adOverlayInstalled = true;
     }
     s.bindings = true;
@@ -219,7 +229,9 @@ void DesktopApp::UninstallBindings() {
     if (!s.bindings) return;
     if (s.adOverlayInstalled) {
         s.ads.Finish(AdViewerOutcome::ClosedEarly);
+        s.consentForm.Answer(false);
         AdSimulationSystem::Instance().SetPresenter(nullptr);
+        AdSimulationSystem::Instance().consent().SetFormPresenter(nullptr);
         s.adOverlayInstalled = false;
     }
     if (&AudioSystem::Instance().sink() == &s.audio) AudioSystem::Instance().SetSink(nullptr);
@@ -266,10 +278,29 @@ void DesktopApp::UpdateScreenSize() {
     Impl& s = *impl_;
     int w = s.width, h = s.height;
     if (!s.offscreen) SDL_GL_GetDrawableSize(s.window, &w, &h);
-    Screen::SetSize(w, h);
+    s.drawableWidth = w;
+    s.drawableHeight = h;
+    // A phone game stays portrait: a window wider than 9:16 shows the game in the middle with
+    // bars beside it, rather than squeezing its interface sideways.
+    const int widest = std::max(1, (h * 9) / 16);
+    s.viewWidth = std::min(w, widest);
+    s.viewX = (w - s.viewWidth) / 2;
+    Screen::SetSize(s.viewWidth, h);
     // The game is laid out for a 720-pixel-wide phone at 320 dpi; keep that density at any
     // window size so drags and thresholds feel the same.
-    Screen::SetDpi(Screen::kDefaultDpi * static_cast<float>(std::max(1, w)) / 720.f);
+    Screen::SetDpi(Screen::kDefaultDpi * static_cast<float>(std::max(1, s.viewWidth)) / 720.f);
+}
+
+float DesktopApp::ViewOffset() const {
+    const ImGuiIO& io = ImGui::GetIO();
+    return static_cast<float>(impl_->viewX) / std::max(io.DisplayFramebufferScale.x, 1e-3f);
+}
+
+Vector2 DesktopApp::ViewDisplay() const {
+    const ImGuiIO& io = ImGui::GetIO();
+    return Vector2(
+        static_cast<float>(impl_->viewWidth) / std::max(io.DisplayFramebufferScale.x, 1e-3f),
+        io.DisplaySize.y);
 }
 
 Vector2 DesktopApp::ToScreenPixels(int x, int y) const {
@@ -278,7 +309,8 @@ Vector2 DesktopApp::ToScreenPixels(int x, int y) const {
     SDL_GL_GetDrawableSize(impl_->window, &dw, &dh);
     float sx = static_cast<float>(dw) / std::max(1, ww),
           sy = static_cast<float>(dh) / std::max(1, wh);
-    return Vector2(static_cast<float>(x) * sx, static_cast<float>(dh) - static_cast<float>(y) * sy);
+    return Vector2(static_cast<float>(x) * sx - static_cast<float>(impl_->viewX),
+                   static_cast<float>(dh) - static_cast<float>(y) * sy);
 }
 
 std::optional<KeyCode> DesktopApp::KeyFromScancode(int sc) {
@@ -329,7 +361,7 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
     InputFeed& feed = InputSystem::Instance().feed();
     const ImGuiIO& io = ImGui::GetIO();
     auto toOverlay = [&](int x, int y) {
-        return Vector2(static_cast<float>(x), static_cast<float>(y));
+        return Vector2(static_cast<float>(x) - ViewOffset(), static_cast<float>(y));
     };
     switch (e.type) {
         case SDL_QUIT:
@@ -358,6 +390,10 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
             }
             break;
         case SDL_MOUSEBUTTONDOWN: {
+            if (s.consentForm.active()) {
+                s.pointerToOverlay = s.consentForm.PointerDown(toOverlay(e.button.x, e.button.y));
+                break;
+            }
             if (s.ads.active()) {
                 s.pointerToOverlay = s.ads.PointerDown(toOverlay(e.button.x, e.button.y));
                 break;
@@ -373,9 +409,13 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
             break;
         }
         case SDL_MOUSEBUTTONUP: {
+            if (s.consentForm.active()) {
+                s.consentForm.PointerUp(toOverlay(e.button.x, e.button.y), ViewDisplay());
+                s.pointerToOverlay = false;
+                break;
+            }
             if (s.pointerToOverlay || s.ads.active()) {
-                s.ads.PointerUp(toOverlay(e.button.x, e.button.y),
-                                Vector2(io.DisplaySize.x, io.DisplaySize.y));
+                s.ads.PointerUp(toOverlay(e.button.x, e.button.y), ViewDisplay());
                 s.pointerToOverlay = false;
                 break;
             }
@@ -390,7 +430,8 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
             break;
         }
         case SDL_MOUSEMOTION:
-            if (s.ads.active()) break;
+            if (s.ads.active() || s.consentForm.active()) break;
+            if (s.inspector.visible && io.WantCaptureMouse) break;
             feed.PointerMove(ToScreenPixels(e.motion.x, e.motion.y));
             break;
         case SDL_KEYDOWN:
@@ -401,7 +442,9 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
                 if (e.type == SDL_KEYDOWN) s.inspector.visible = !s.inspector.visible;
                 break;
             }
-            if (s.inspector.visible && io.WantTextInput) break;
+            // Keys typed into the inspector stay there; a release always reaches the game, so a
+            // key held before the inspector took the keyboard never sticks.
+            if (s.inspector.visible && io.WantCaptureKeyboard && e.type == SDL_KEYDOWN) break;
             if (s.ads.active()) {
                 // Back closes an ad the way the phone's back key does: early.
                 if (e.type == SDL_KEYDOWN && KeyFromScancode(sc) == KeyCode::Escape)
@@ -429,7 +472,20 @@ bool DesktopApp::Frame(float dt) {
     s.lastFrame = start;
     SDL_Event e;
     while (SDL_PollEvent(&e))
-        HandleEvent(e);
+        s.pendingEvents.push_back(e);
+    // ImGui 1.86 reads the buttons and keys once a frame, so a click or key press that starts
+    // and ends within one frame never reaches the inspector: while it is open, one press or
+    // release is handed out per frame and the rest wait for the next.
+    bool changed = false;
+    while (!s.pendingEvents.empty()) {
+        const SDL_Event next = s.pendingEvents.front();
+        const bool change = next.type == SDL_MOUSEBUTTONDOWN || next.type == SDL_MOUSEBUTTONUP ||
+                            next.type == SDL_KEYDOWN || next.type == SDL_KEYUP;
+        if (change && changed && s.inspector.visible) break;
+        changed = changed || change;
+        s.pendingEvents.pop_front();
+        HandleEvent(next);
+    }
     s.ads.Advance(s.offscreen ? dt : real);
 
     const Clock::time_point t0 = Clock::now();
@@ -437,7 +493,7 @@ bool DesktopApp::Frame(float dt) {
     const Clock::time_point t1 = Clock::now();
 
     glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
-    s.scene.Render(Screen::width(), Screen::height());
+    s.scene.Render(s.viewX, Screen::width(), Screen::height());
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -449,9 +505,19 @@ bool DesktopApp::Frame(float dt) {
     ImGui::NewFrame();
     Vector2 scale(io.DisplayFramebufferScale.x, io.DisplayFramebufferScale.y);
     ImDrawList* bg = ImGui::GetBackgroundDrawList();
-    s.ui.Draw(bg, scale);
-    s.ads.Draw(bg, s.fonts.bold ? s.fonts.bold : ImGui::GetFont(),
-               Vector2(io.DisplaySize.x, io.DisplaySize.y));
+    s.ui.Draw(bg, scale, static_cast<float>(s.viewX) / scale.x);
+    if (s.viewX > 0) {
+        const float barRight = static_cast<float>(s.viewX) / scale.x;
+        const float barLeft = static_cast<float>(s.viewX + s.viewWidth) / scale.x;
+        bg->AddRectFilled(ImVec2(0.f, 0.f), ImVec2(barRight, io.DisplaySize.y), IM_COL32_BLACK);
+        bg->AddRectFilled(ImVec2(barLeft, 0.f), io.DisplaySize, IM_COL32_BLACK);
+    }
+    // Ads cover the game's view, not the bars: drawn for a view-sized display, then moved.
+    const int adVertices = bg->VtxBuffer.Size;
+    s.ads.Draw(bg, s.fonts.bold ? s.fonts.bold : ImGui::GetFont(), ViewDisplay());
+    s.consentForm.Draw(bg, s.fonts.bold ? s.fonts.bold : ImGui::GetFont(), ViewDisplay());
+    for (int i = adVertices; i < bg->VtxBuffer.Size; ++i)
+        bg->VtxBuffer[i].pos.x += ViewOffset();
     s.inspector.Draw();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -475,7 +541,7 @@ bool DesktopApp::Frame(float dt) {
 RgbaImage DesktopApp::Capture() {
     glBindFramebuffer(GL_FRAMEBUFFER, impl_->fbo);
     glFinish();
-    return RgbaImage::CaptureFramebuffer(Screen::width(), Screen::height());
+    return RgbaImage::CaptureFramebuffer(impl_->drawableWidth, impl_->drawableHeight);
 }
 
 namespace {

@@ -64,6 +64,9 @@ private:
     struct Impl;
     void HandleEvent(const SDL_Event& e);
     void UpdateScreenSize();
+    // The game's view in ImGui units: its left edge, and its size as a display of its own.
+    float ViewOffset() const;
+    Vector2 ViewDisplay() const;
     Vector2 ToScreenPixels(int x, int y) const;
     std::unique_ptr<Impl> impl_;
     Timings timings_;

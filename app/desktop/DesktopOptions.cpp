@@ -19,17 +19,33 @@ bool DesktopOptions::ParseWindowSize(const std::string& text, int& width, int& h
     return true;
 }
 
+namespace {
+// Refuses what CLI11 would take silently: "-1" read into an unsigned wraps, and an empty folder
+// name means the working directory.
+const CLI::Validator kDesktopWholeNumber(
+    [](std::string& s) -> std::string {
+        if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos)
+            return "expected a whole number of 0 or more, got \"" + s + "\"";
+        return {};
+    },
+    "UINT");
+const CLI::Validator kDesktopNotEmpty(
+    [](std::string& s) -> std::string { return s.empty() ? "must not be empty" : ""; }, "PATH");
+}  // namespace
+
 bool DesktopOptions::Parse(int argc, char** argv, DesktopOptions& o, int& exitCode) {
     CLI::App app{"chitin: the desktop game"};
     uint64_t seed = 0;
     std::string window;
     app.add_option("--data-dir", o.dataDir,
-                   "settings folder (default: CHITIN_DATA_DIR, else $XDG_DATA_HOME/chitin)");
-    app.add_option("--content", o.contentDir,
-                   "content folder (default: the repository's content/)");
-    auto* seedOpt = app.add_option("--seed", seed, "random seed (default: from the clock)");
-    app.add_option("--scene", o.scene,
-                   "scene name or build index to open (default: build index 0)");
+                   "settings folder (default: CHITIN_DATA_DIR, else $XDG_DATA_HOME/chitin)")
+        ->check(kDesktopNotEmpty);
+    app.add_option("--content", o.contentDir, "content folder (default: the repository's content/)")
+        ->check(kDesktopNotEmpty);
+    auto* seedOpt = app.add_option("--seed", seed, "random seed (default: from the clock)")
+                        ->check(kDesktopWholeNumber);
+    app.add_option("--scene", o.scene, "scene name or build index to open (default: build index 0)")
+        ->check(kDesktopNotEmpty);
     app.add_option("--window", window, "window size in pixels, WxH (default 720x1280)");
     app.add_option("--screenshot", o.screenshot,
                    "render --frames fixed-step frames, write this PNG, exit");

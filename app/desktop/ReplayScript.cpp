@@ -41,6 +41,10 @@ bool ReplayScript::Load(const std::filesystem::path& path, std::string& error) {
         scene_ = s["scene"].get<std::string>();
     }
     prefs_ = s.value("prefs", nlohmann::json::object());
+    if (!prefs_.is_object()) {
+        error = path.string() + ": /prefs: expected an object";
+        return false;
+    }
     const nlohmann::json steps = s.value("steps", nlohmann::json::array());
     if (!steps.is_array()) {
         error = path.string() + ": /steps: expected a list";
@@ -73,9 +77,12 @@ void ReplayScript::Advance() {
         const bool pointer = step.contains("pointer");
         const std::string kind = pointer ? "pointer" : step.begin().key();
         const nlohmann::json& v = pointer ? step["pointer"] : step.begin().value();
-        if (kind == "frames" && v.is_number_integer() && v.get<long>() >= 0) {
+        // At most a day of frames: a larger count is a slip, and would not fit a long.
+        if (kind == "frames" && v.is_number_integer() && v.get<double>() >= 0 &&
+            v.get<double>() <= 86400.0 * 60.0) {
             wait_ = v.get<long>();
-        } else if (kind == "seconds" && v.is_number() && v.get<double>() >= 0) {
+        } else if (kind == "seconds" && v.is_number() && v.get<double>() >= 0 &&
+                   v.get<double>() <= 86400.0) {
             wait_ = std::lround(v.get<double>() * 60.0);
         } else if (kind == "press" && v.is_string()) {
             GameObject* go = FindObject(v.get<std::string>());

@@ -278,10 +278,10 @@ SceneRenderer::DrawView SceneRenderer::CurrentView(int width, int height) const 
     return v;
 }
 
-void SceneRenderer::Render(int width, int height) {
+void SceneRenderer::Render(int x, int width, int height) {
     stats_ = {};
     if (!ready_) return;
-    glViewport(0, 0, width, height);
+    glViewport(x, 0, width, height);
     const Color& fog = RenderSettings::fogColor;
     glClearColor(fog.r, fog.g, fog.b, 1.f);
     glClearDepth(1.0);

@@ -25,7 +25,8 @@ public:
     // Compiles the shaders and uploads the primitive meshes; false with a message on failure.
     bool Init(std::string& error);
     // Draws into the bound framebuffer of the given size in pixels.
-    void Render(int width, int height);
+    // Draws into the viewport that starts x pixels from the framebuffer's left edge.
+    void Render(int x, int width, int height);
 
     struct Stats {
         int drawCalls = 0;

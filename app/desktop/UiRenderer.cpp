@@ -12,6 +12,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -49,6 +50,7 @@ struct Mapping {
     const Camera* camera = nullptr;
     Vector2 scale{1.f, 1.f};
     float screenHeight = 1.f;
+    float offsetX = 0.f;
 
     bool Map(const Vector3& p, ImVec2& out) const {
         Vector3 s = p;
@@ -57,7 +59,7 @@ struct Mapping {
             s = camera->WorldToScreenPoint(p);
             if (s.z <= 0.f) return false;
         }
-        out = ImVec2(s.x / scale.x, (screenHeight - s.y) / scale.y);
+        out = ImVec2(s.x / scale.x + offsetX, (screenHeight - s.y) / scale.y);
         return true;
     }
 };
@@ -117,14 +119,34 @@ std::vector<Line> Layout(const Text& text, const Color& base, const UiFonts& fon
             float w = font->CalcTextSizeA(size, FLT_MAX, 0.f, token.c_str()).x;
             Line* line = &lines.back();
             if (!space && line->width + w > maxWidth + 0.5f && !line->pieces.empty()) {
+                // A word split across styles ("<b>grow</b>!") wraps whole: the pieces glued to
+                // this one go down with it, unless they are all the line has.
+                auto isSpace = [](const Piece& p) {
+                    return p.text.find_first_not_of(' ') == std::string::npos;
+                };
+                size_t glued = line->pieces.size();
+                while (glued > 0 && !isSpace(line->pieces[glued - 1]))
+                    --glued;
+                std::vector<Piece> carried;
+                if (glued > 0) {
+                    carried.assign(line->pieces.begin() + static_cast<long>(glued),
+                                   line->pieces.end());
+                    for (const Piece& p : carried)
+                        line->width -= p.width;
+                    line->pieces.resize(glued);
+                }
                 // Trailing spaces do not count toward a wrapped line's width.
-                while (!line->pieces.empty() &&
-                       line->pieces.back().text.find_first_not_of(' ') == std::string::npos) {
+                while (!line->pieces.empty() && isSpace(line->pieces.back())) {
                     line->width -= line->pieces.back().width;
                     line->pieces.pop_back();
                 }
                 newLine();
                 line = &lines.back();
+                for (Piece& p : carried) {
+                    line->width += p.width;
+                    line->height = std::max(line->height, p.size * text.lineSpacing * 1.17f);
+                    line->pieces.push_back(std::move(p));
+                }
             }
             if (space && line->pieces.empty() && lines.size() > 1) continue;
             line->pieces.push_back({token, font, size, color, w});
@@ -224,19 +246,40 @@ bool UiRenderer::IsPressed(const GameObject& selectableObject, Vector2 pointer) 
     return within(down) && within(EventSystem::Instance().Raycast(pointer));
 }
 
-void UiRenderer::Draw(ImDrawList* list, Vector2 framebufferScale) {
+void UiRenderer::Draw(ImDrawList* list, Vector2 framebufferScale, float offsetX) {
     const bool pointerHeld = InputSystem::Instance().mouseButton(0).held;
     const Vector2 pointer = InputSystem::Instance().mousePosition();
     Mapping map;
     map.scale = framebufferScale;
+    map.offsetX = offsetX;
     map.screenHeight = static_cast<float>(Screen::height());
     map.camera = Camera::main();
 
-    for (const EventSystem::DrawItem& item : EventSystem::Instance().CollectGraphics()) {
+    std::vector<EventSystem::DrawItem> items = EventSystem::Instance().CollectGraphics();
+    // Labels in the world sink into the fog with what they label, and the far ones are drawn
+    // first, so a near label (the insect's own) is never buried under a distant crowd.
+    const Vector3 eye = map.camera ? map.camera->transform()->position() : Vector3();
+    auto depth = [&](const EventSystem::DrawItem& item) {
+        return Vector3::Distance(
+            eye, (item.corners[0] + item.corners[1] + item.corners[2] + item.corners[3]) * 0.25f);
+    };
+    auto screenStart = std::stable_partition(items.begin(), items.end(),
+                                             [](const auto& item) { return item.worldSpace; });
+    std::stable_sort(items.begin(), screenStart,
+                     [&](const auto& a, const auto& b) { return depth(a) > depth(b); });
+
+    for (const EventSystem::DrawItem& item : items) {
         Graphic* g = item.graphic;
         if (!g || !g->enabled()) continue;
         map.world = item.worldSpace;
         float alpha = item.groupAlpha;
+        if (item.worldSpace && RenderSettings::fog && map.camera) {
+            const float range = std::max(RenderSettings::fogEnd - RenderSettings::fogStart, 0.001f);
+            const float fogged =
+                std::clamp((depth(item) - RenderSettings::fogStart) / range, 0.f, 1.f);
+            if (fogged >= 0.98f) continue;
+            alpha *= 1.f - fogged;
+        }
         float tint = 1.f;
         // The control this graphic shows: its own object's, or one that names it as its target.
         GameObject& go = *g->gameObject();
@@ -273,7 +316,9 @@ void UiRenderer::Draw(ImDrawList* list, Vector2 framebufferScale) {
                           image->color.a);
                 std::vector<Vector2> shape;
                 const std::string& sprite = image->sprite;
-                bool round = UiContains(sprite, "ircle") || UiContains(sprite, "nob") ||
+                // An outline (a lesson's spotlight) shows what it rings instead of hiding it.
+                const bool outline = UiContains(sprite, "outline");
+                bool round = outline || UiContains(sprite, "ircle") || UiContains(sprite, "nob") ||
                              UiContains(sprite, "Dot") || UiContains(sprite, "dot") ||
                              UiContains(sprite, "coin");
                 if (round && image->type != ImageType::Filled && image->rectTransform()) {
@@ -289,7 +334,14 @@ void UiRenderer::Draw(ImDrawList* list, Vector2 framebufferScale) {
                     ok = map.Map(go.transform()->TransformPoint(Vector3(p.x, p.y, 0.f)), q) && ok;
                     pts.push_back(q);
                 }
-                if (ok) FillFan(list, pts, ToU32(col, alpha));
+                if (ok && outline && pts.size() > 2) {
+                    const float w = std::fabs(c[2].x - c[0].x), h = std::fabs(c[2].y - c[0].y);
+                    const float thickness = std::max(2.f, 0.08f * std::min(w, h));
+                    list->AddPolyline(pts.data(), static_cast<int>(pts.size()), ToU32(col, alpha),
+                                      ImDrawFlags_Closed, thickness);
+                } else if (ok) {
+                    FillFan(list, pts, ToU32(col, alpha));
+                }
             } else if (auto* text = dynamic_cast<Text*>(g)) {
                 ImVec2 min(std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
                            std::min({c[0].y, c[1].y, c[2].y, c[3].y}));
@@ -301,9 +353,13 @@ void UiRenderer::Draw(ImDrawList* list, Vector2 framebufferScale) {
                 float unit = localHeight > 0.f
                                  ? (max.y - min.y) / localHeight
                                  : text->transform()->lossyScale().y / framebufferScale.y;
-                Color base(text->color.r * tint, text->color.g * tint, text->color.b * tint,
-                           text->color.a);
-                DrawText(list, *text, base, fonts_, min, max, unit, alpha);
+                // A text scaled to nothing (a panel tweened shut) is not drawn: ImGui would take
+                // a zero font size for its default one and draw it full size.
+                if (unit * float(std::max(text->fontSize, 1)) >= 1.f) {
+                    Color base(text->color.r * tint, text->color.g * tint, text->color.b * tint,
+                               text->color.a);
+                    DrawText(list, *text, base, fonts_, min, max, unit, alpha);
+                }
             }
         }
         if (clipped) list->PopClipRect();

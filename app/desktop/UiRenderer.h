@@ -29,7 +29,8 @@ public:
 
     void SetFonts(const UiFonts& fonts) { fonts_ = fonts; }
     // framebufferScale: drawable pixels per ImGui unit (2 on a high-DPI screen).
-    void Draw(ImDrawList* list, Vector2 framebufferScale);
+    // offsetX: where the game's view starts in the window, in ImGui units.
+    void Draw(ImDrawList* list, Vector2 framebufferScale, float offsetX = 0.f);
 
     // The pointer's state, for pressed looks: the element under the press, and where it is now.
     void PointerDown(Vector2 screen);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string_view>
 
 #include "app/sim/SceneFields.h"
 #include "engine/input/InputSystem.h"
@@ -16,12 +17,16 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeInfo.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/ads/NativeAndroidRateDialogListener.h"
 #include "game/economy/CoinsManager.h"
 #include "game/flow/GameController.h"
 #include "game/flow/SceneLoad.h"
+#include "game/player/CharacterBehaviour.h"
 #include "game/player/CharacterController.h"
 #include "game/player/InputController.h"
 #include "platform/ads/AdSimulationSystem.h"
@@ -37,12 +42,14 @@ constexpr double kBotRescanSeconds = 2.0;     // objects may appear while a scen
 constexpr double kBotNoButtonSeconds = 20.0;  // a missing button: do what it would have done
 constexpr double kBotAdPatienceSeconds = 15.0;
 constexpr int kBotReviveTaps = 3;
-constexpr float kBotAxisLimit = 0.6f;  // leaves the finger room to lead its anchor
-constexpr float kBotEdge = 0.02f;      // of the screen width, kept free at both sides
+constexpr float kBotAxisLimit = 0.6f;    // leaves the finger room to lead its anchor
+constexpr float kBotEdge = 0.02f;        // of the screen width, kept free at both sides
+constexpr double kBotShotSeconds = 0.3;  // a fight's taps, as fast as a keen thumb
+constexpr const char* kBotLizardScene = "LizardScene";
 
-const std::array<const char*, 8> kBotButtonNames = {
-    "TapToPlay",      "NextButton",   "NextButtonLizard", "ContinueButton",
-    "NoThanksLizard", "ReviveButton", "NoThanks",         "ResumeButton"};
+const std::array<const char*, 10> kBotButtonNames = {
+    "TapToPlay",    "NextButton", "NextButtonLizard", "ContinueButton",  "NoThanksLizard",
+    "ReviveButton", "NoThanks",   "ResumeButton",     "LetsClaimButton", "LetsPlayLizard"};
 // After a level: the next-level button, or whichever pop-up the completion opened over it (the
 // new-insect news, the lizard offer, which the bot declines).
 const std::array<const char*, 4> kBotContinueNames = {"NextButton", "NextButtonLizard",
@@ -66,10 +73,18 @@ CharacterController3::CharacterController* BotInsect() {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(Options options, std::ostream& out) : options_(options), out_(out) {}
+AutoPlayer::AutoPlayer(Options options, std::ostream& out)
+    : options_(options), out_(out), lastCoins_(CoinsManager::Coins()) {}
+
+void AutoPlayer::CountCoins() {
+    const int coins = CoinsManager::Coins();
+    if (coins > lastCoins_) coinsEarned_ += coins - lastCoins_;
+    lastCoins_ = coins;
+}
 
 bool AutoPlayer::BeforeFrame(double now) {
     now_ = now;
+    CountCoins();
     if (done_) return false;
     Scene& active = SceneManager::GetActiveScene();
     if (active.handle != scene_.handle) NewScene(now);
@@ -85,7 +100,8 @@ bool AutoPlayer::BeforeFrame(double now) {
         return !done_;
     }
     outsideSince_ = now;
-    gameScene_ = active.name;
+    inLizard_ = active.name == kBotLizardScene;
+    if (!inLizard_) gameScene_ = active.name;
 
     if (!scene_.settled) {
         if (now - scene_.start < kBotSettleSeconds) return true;
@@ -93,6 +109,7 @@ bool AutoPlayer::BeforeFrame(double now) {
         scene_.state = GameController::gameState;
         scene_.stateSince = now;
         int level = PlayerPrefs::GetInt(active.name, 0) + 1;
+        if (inLizard_) level = level_;  // the track level the lizard interrupts
         if (level != level_) {
             level_ = level;
             levelStart_ = scene_.start;
@@ -101,7 +118,12 @@ bool AutoPlayer::BeforeFrame(double now) {
         }
     }
 
-    if (now - levelStart_ > options_.levelTimeLimit) {
+    if (inLizard_ && now - scene_.start > options_.levelTimeLimit) {
+        Finish("lizard attempt " + std::to_string(lizardAttempts_ + 1) + " did not end within " +
+               std::to_string(static_cast<int>(options_.levelTimeLimit)) + " simulated seconds");
+        return false;
+    }
+    if (!inLizard_ && now - levelStart_ > options_.levelTimeLimit) {
         Finish("level " + std::to_string(level_) + " did not complete within " +
                std::to_string(static_cast<int>(options_.levelTimeLimit)) +
                " simulated seconds (state " + BotStateName(GameController::gameState) + ")");
@@ -139,6 +161,9 @@ bool AutoPlayer::BeforeFrame(double now) {
         case GameState::Fail:
             Fail(now);
             break;
+        case GameState::OnLizardLevelFail:
+            LizardOutcome(false, now);
+            break;
         default:
             break;  // not a track level's state; the time limit ends a run stuck here
     }
@@ -161,6 +186,7 @@ void AutoPlayer::Scan(double now) {
     scene_.cages.clear();
     const TypeInfo* cageType = Registry::Get().Find("CageTutorial");
     const TypeInfo* steeringType = Registry::Get().Find("InputController");
+    const TypeInfo* insectType = Registry::Get().Find("CharacterController");
     Engine::Get().ForEachObject(
         [&](GameObject* go) {
             for (const char* name : kBotButtonNames) {
@@ -171,6 +197,10 @@ void AutoPlayer::Scan(double now) {
             for (const auto& owned : go->components()) {
                 const TypeInfo* type = &owned->type();
                 if (cageType && type == cageType) scene_.cages.push_back(owned.get());
+                if (insectType && type == insectType && !scene_.insect) {
+                    scene_.insect =
+                        static_cast<CharacterController3::CharacterController*>(owned.get());
+                }
                 if (steeringType && type == steeringType && !scene_.steering) {
                     scene_.steering =
                         static_cast<CharacterController3::InputController*>(owned.get());
@@ -188,6 +218,9 @@ void AutoPlayer::Finish(const std::string& failure) {
 
 void AutoPlayer::Home(double now) {
     if (now - scene_.start < kBotHomeWaitSeconds) return;
+    if (inLizard_)
+        scene_.buyGivenUp = {{"CharacterUpgrade/BuyButton", true},
+                             {"SpeedUpgrade/BuyButton", true}};  // coins are for the track
     // What the last buy tap did: a refused purchase (the last form, the top speed) leaves the
     // balance alone, and that button is not pressed again this visit.
     for (const char* panel : kBotUpgradePanels) {
@@ -243,7 +276,65 @@ void AutoPlayer::Play(double now) {
         if (TapIfPressable(resume, now)) return;
     }
     if (HoldForLesson()) return;
+    if (Shoot(now)) return;
     Steer();
+}
+
+bool AutoPlayer::Shoot(double now) {
+    CharacterController3::CharacterController* insect = scene_.insect.get();
+    if (!insect || insect->behaviours.size() < 2 || !insect->behaviours[1] ||
+        !insect->behaviours[1]->CanControl())
+        return false;
+    if (!insect->isActiveAndEnabled()) return true;  // struck back: the attempt is ending
+    if (lastShot_ >= 0.0 && now - lastShot_ < kBotShotSeconds) return true;
+    Vector2 at;
+    if (!DragPoint(Screen::width() * 0.5f, at))
+        at = Vector2(Screen::width() * 0.5f, Screen::height() * 0.3f);
+    Tap(at, now);
+    lastShot_ = now;
+    return true;
+}
+
+void AutoPlayer::LizardOutcome(bool won, double now) {
+    if (!scene_.outcomeReported) {
+        Lift();
+        scene_.outcomeReported = true;
+        ++lizardAttempts_;
+        if (won) lizardWon_ = true;
+        char line[200];
+        std::snprintf(
+            line, sizeof line, "lizard attempt %d: %s, health %.0f%%, stage %d, coins %d, %.1f s",
+            lizardAttempts_, won ? "won" : "lost",
+            PlayerPrefs::GetFloat("CurrentHealtBarState", 1.f) * 100.f,
+            PlayerPrefs::GetInt("EnemyAttackState", 0), CoinsManager::Coins(), now - scene_.start);
+        out_ << line << "\n";
+    }
+    if (!won && lizardAttempts_ >= options_.lizardAttemptLimit) {
+        Finish("the lizard still stands after " + std::to_string(lizardAttempts_) + " attempts");
+        return;
+    }
+    // Won: back to the track (or the run is over); lost: try again.
+    const char* button = won ? "NextButton" : "NoThanks";
+    GameObject* target = Visible(button);
+    Vector2 at;
+    std::string why;
+    const bool ready = target && Pressable(*target, at, why);
+    // A run for the lizard ends when it falls; any other run (a scenario's step) when the
+    // attempt's screen is up.
+    if ((won || !options_.lizard) && (ready || now - scene_.stateSince > kBotNoButtonSeconds)) {
+        Finish("");
+        return;
+    }
+    if (scene_.continueTappedAt >= 0.0 && now - scene_.continueTappedAt < 3.0) return;
+    if (ready) {
+        Tap(at, now);
+        scene_.continueTappedAt = now;
+        return;
+    }
+    if (now - scene_.stateSince < kBotNoButtonSeconds) return;
+    Note(std::string("no ") + button + " to press in the lizard scene; loading as it would");
+    SceneManager::LoadScene(won ? gameScene_ : std::string(kBotLizardScene));
+    scene_.continueTappedAt = now;
 }
 
 bool AutoPlayer::HoldForLesson() {
@@ -324,14 +415,47 @@ void AutoPlayer::Steer() {
 }
 
 void AutoPlayer::Complete(double now) {
+    if (inLizard_) {
+        LizardOutcome(true, now);
+        return;
+    }
     if (!scene_.outcomeReported) {
         Lift();
         scene_.outcomeReported = true;
         ++completed_;
         Report("complete", "", now);
     }
+    // The rating question pauses the game over the complete screen: a happy player gives it
+    // five stars and rates, one tap at a time.
+    if (auto* rating = FindObjectOfType<NativeAndroidRateDialogListener>()) {
+        if (scene_.continueTappedAt >= 0.0 && now - scene_.continueTappedAt < 0.5) return;
+        Button* rate = rating->rateButton.get();
+        Image* star = rating->stars.empty() ? nullptr : rating->stars.back().get();
+        GameObject* target = rate && rate->interactable ? rate->gameObject()
+                             : star                     ? star->gameObject()
+                                                        : nullptr;
+        if (TapIfPressable(target, now)) {
+            scene_.continueTappedAt = now;
+        } else {
+            Note("the rating dialog cannot be answered; closing it as its later button would");
+            rating->OnLaterClicked();
+        }
+        return;
+    }
+    const bool wantLizard = options_.lizard && !lizardWon_;
+    if (wantLizard) {
+        // The lizard offer: the bonus first (its ad shows the play button), then play.
+        for (const char* name : {"LetsPlayLizard", "LetsClaimButton"}) {
+            if (scene_.continueTappedAt >= 0.0 && now - scene_.continueTappedAt < 1.0) return;
+            if (TapIfPressable(Visible(name), now)) {
+                scene_.continueTappedAt = now;
+                return;
+            }
+        }
+    }
     GameObject* next = nullptr;
     for (const char* name : kBotContinueNames) {
+        if (wantLizard && std::string_view(name) == "NoThanksLizard") continue;
         GameObject* candidate = Visible(name);
         Vector2 at;
         std::string why;
@@ -340,7 +464,11 @@ void AutoPlayer::Complete(double now) {
             break;
         }
     }
-    if (completed_ >= options_.levels) {
+    if (wantLizard && completed_ >= options_.levels + 12) {
+        Finish("no lizard offer after " + std::to_string(completed_) + " levels");
+        return;
+    }
+    if (completed_ >= options_.levels && !wantLizard) {
         // Let the completion screen play out, so what it stores is stored, then stop.
         if (next || now - scene_.stateSince > kBotNoButtonSeconds) Finish("");
         return;

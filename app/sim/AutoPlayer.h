@@ -5,7 +5,9 @@
 // steers towards food it can eat and away from hurdles and bigger creatures, resumes tutorial
 // pauses and holds the finger down through the hold-to-move lesson; on a completed level it
 // waits for the next-level button; on a failed one it revives through a watched ad or says no
-// thanks and tries again. Full-screen ads are left to the ad simulation.
+// thanks and tries again. In a fight it taps to shoot. When asked to, it takes the lizard offer
+// after a planet and fights the lizard, one line per attempt, until it falls. Full-screen ads
+// are left to the ad simulation.
 //
 // Call BeforeFrame once before every engine tick; it reports one line per level outcome.
 
@@ -24,8 +26,9 @@ class Component;
 class GameObject;
 
 namespace CharacterController3 {
+class CharacterController;
 class InputController;
-}
+}  // namespace CharacterController3
 
 class AutoPlayer {
 public:
@@ -37,6 +40,8 @@ public:
         double levelTimeLimit = 300.0;  // simulated seconds per level, retries included
         double sceneTimeLimit = 60.0;   // simulated seconds outside the game scene
         int revivesPerLevel = 3;
+        bool lizard = false;  // take the lizard offer; the run ends when the lizard falls
+        int lizardAttemptLimit = 6;
     };
 
     AutoPlayer(Options options, std::ostream& out);
@@ -51,6 +56,9 @@ public:
     int purchases() const { return purchases_; }
     // The game scene's name as last seen (per-scene settings keys end with it).
     const std::string& gameScene() const { return gameScene_; }
+    // Every coin paid during the run, spent or not (the balance's rises, frame by frame).
+    int coinsEarned() const { return coinsEarned_; }
+    int lizardAttempts() const { return lizardAttempts_; }
 
 private:
     struct SceneView {
@@ -63,6 +71,7 @@ private:
         std::map<std::string, std::vector<Ref<GameObject>>> named;
         std::vector<Ref<Component>> cages;  // hold-to-move lessons
         Ref<CharacterController3::InputController> steering;
+        Ref<CharacterController3::CharacterController> insect;
         // Home.
         std::map<std::string, int> coinsBeforeBuy;  // buy button path → balance before the tap
         std::map<std::string, bool> buyGivenUp;
@@ -89,6 +98,9 @@ private:
     void Play(double now);
     void Complete(double now);
     void Fail(double now);
+    bool Shoot(double now);
+    void LizardOutcome(bool won, double now);
+    void CountCoins();
     void Steer();
     bool HoldForLesson();
 
@@ -128,4 +140,10 @@ private:
     bool done_ = false;
     std::string failure_;
     double now_ = 0.0;
+    int coinsEarned_ = 0;
+    int lastCoins_ = 0;
+    double lastShot_ = -1.0;
+    int lizardAttempts_ = 0;
+    bool lizardWon_ = false;
+    bool inLizard_ = false;
 };

@@ -22,13 +22,7 @@ namespace {
 constexpr float kPlayFrame = 1.f / 60.f;
 }
 
-int RunPlayCommand(const PlayArgs& args) {
-    AutoPlayer::Options options;
-    options.levels = args.levels;
-    options.revive =
-        args.revive == "skip" ? AutoPlayer::ReviveChoice::Skip : AutoPlayer::ReviveChoice::Watch;
-
-    // Viewers watch every ad to the end; the run's seed also decides what the ad SDKs do.
+int StartBotRun() {
     std::string error;
     nlohmann::json policy = {{"viewer", "watch"},
                              {"seed", static_cast<uint32_t>(GameBoot::seed() & 0xffffffffu)}};
@@ -43,6 +37,17 @@ int RunPlayCommand(const PlayArgs& args) {
                   << (errors.empty() ? "" : ": " + errors.front()) << "\n";
         return 1;
     }
+    return 0;
+}
+
+int RunPlayCommand(const PlayArgs& args) {
+    AutoPlayer::Options options;
+    options.levels = args.levels;
+    options.lizard = args.lizard;
+    options.revive =
+        args.revive == "skip" ? AutoPlayer::ReviveChoice::Skip : AutoPlayer::ReviveChoice::Watch;
+
+    if (int code = StartBotRun()) return code;
 
     const auto wallStart = std::chrono::steady_clock::now();
     AutoPlayer bot(options, std::cout);
@@ -68,6 +73,8 @@ int RunPlayCommand(const PlayArgs& args) {
     char line[120];
     std::cout << "levels completed: " << bot.levelsCompleted() << "\n";
     std::cout << "coins: " << CoinsManager::Coins() << "\n";
+    std::cout << "coins earned: " << bot.coinsEarned() << "\n";
+    if (args.lizard) std::cout << "lizard attempts: " << bot.lizardAttempts() << "\n";
     if (!scene.empty()) {
         std::cout << "stored level: " << PlayerPrefs::GetInt(scene, 0) + 1 << "\n";
         std::cout << "stored stage: " << PlayerPrefs::GetInt("LevelOfChara" + scene, 0) << "\n";

@@ -30,6 +30,13 @@ bool ParseFloat(const std::string& text, float& out) {
 }  // namespace
 
 int RunPrefsCommand(const PrefsArgs& a) {
+    // A change the store did not take is a failure: its reason is already in the log.
+    auto report = [&](bool committed) {
+        if (committed) return 0;
+        std::cerr << "the change to '" << a.key << "' was not saved"
+                  << (PlayerPrefs::IsOpen() ? "" : ": the store is not open") << "\n";
+        return 1;
+    };
     if (a.action == "set") {
         if (a.kind == "int") {
             int32_t v;
@@ -37,18 +44,17 @@ int RunPrefsCommand(const PrefsArgs& a) {
                 std::cerr << "not a 32-bit whole number: " << a.value << "\n";
                 return 2;
             }
-            PlayerPrefs::SetInt(a.key, v);
-        } else if (a.kind == "float") {
+            return report(PlayerPrefs::SetInt(a.key, v));
+        }
+        if (a.kind == "float") {
             float v;
             if (!ParseFloat(a.value, v)) {
                 std::cerr << "not a finite number: " << a.value << "\n";
                 return 2;
             }
-            PlayerPrefs::SetFloat(a.key, v);
-        } else {
-            PlayerPrefs::SetString(a.key, a.value);
+            return report(PlayerPrefs::SetFloat(a.key, v));
         }
-        return 0;
+        return report(PlayerPrefs::SetString(a.key, a.value));
     }
     if (a.action == "get" || a.action == "list") {
         bool found = false;
@@ -69,8 +75,7 @@ int RunPrefsCommand(const PrefsArgs& a) {
             std::cerr << "no such key: " << a.key << "\n";
             return 1;
         }
-        PlayerPrefs::DeleteKey(a.key);
-        return 0;
+        return report(PlayerPrefs::DeleteKey(a.key));
     }
     return 2;
 }

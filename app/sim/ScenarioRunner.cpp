@@ -1,6 +1,8 @@
 #include "app/sim/ScenarioRunner.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Debug.h"
@@ -117,6 +119,14 @@ bool ResolvePath(const std::string& path, FieldTarget& out, std::string& error, 
 }
 
 bool SameJson(const Json& expected, const Json& found) {
+    // {"atLeast": a, "atMost": b}: a number within those bounds (either may be left out).
+    if (expected.is_object() && found.is_number() && !expected.empty() &&
+        std::all_of(expected.items().begin(), expected.items().end(),
+                    [](const auto& e) { return e.key() == "atLeast" || e.key() == "atMost"; })) {
+        const double v = found.get<double>();
+        return (!expected.contains("atLeast") || v >= expected["atLeast"].get<double>() - 1e-9) &&
+               (!expected.contains("atMost") || v <= expected["atMost"].get<double>() + 1e-9);
+    }
     if (expected.is_number() && found.is_number()) {
         double a = expected.get<double>(), b = found.get<double>();
         return std::fabs(a - b) <= 1e-4 * std::max(1.0, std::fabs(a));
@@ -311,6 +321,30 @@ bool ScenarioRunner::CallMethod(const std::string& path, std::string& error) {
     return true;
 }
 
+namespace {
+// A day of play at 60 frames a second: more is a typing slip that would hang the run.
+constexpr double kMaxStepSeconds = 86400.0;
+
+// The top-level keys' kinds, checked before anything runs; empty when they are fine.
+std::string CheckScenarioShape(const Json& s) {
+    for (auto it = s.begin(); it != s.end(); ++it) {
+        if (it.key() != "seed" && it.key() != "prefs" && it.key() != "scene" &&
+            it.key() != "steps") {
+            return "/" + it.key() + ": unknown key";
+        }
+    }
+    if (s.contains("seed") && !s["seed"].is_number_unsigned()) {
+        return "/seed: expected a whole number of 0 or more, got " + s["seed"].dump();
+    }
+    if (s.contains("scene") && !s["scene"].is_string()) {
+        return "/scene: expected a scene name, got " + s["scene"].dump();
+    }
+    if (s.contains("prefs") && !s["prefs"].is_object()) return "/prefs: expected an object";
+    if (s.contains("steps") && !s["steps"].is_array()) return "/steps: expected a list of steps";
+    return {};
+}
+}  // namespace
+
 ScenarioRunner::Result ScenarioRunner::RunFile(const std::string& path) {
     Result r;
     auto fail = [&](const std::string& message) {
@@ -324,82 +358,90 @@ ScenarioRunner::Result ScenarioRunner::RunFile(const std::string& path) {
         return r;
     }
     const Json& s = *file;
-    for (auto it = s.begin(); it != s.end(); ++it) {
-        if (it.key() != "seed" && it.key() != "prefs" && it.key() != "scene" &&
-            it.key() != "steps") {
-            fail("/" + it.key() + ": unknown key");
-            return r;
-        }
+    if (std::string shape = CheckScenarioShape(s); !shape.empty()) {
+        fail(shape);
+        return r;
     }
     Engine::Reset();
+    // Each file starts as a launch does, whatever the previous file's game switched off.
+    Debug::SetLogEnabled(true);
     GameBoot::InstallServices();
     Debug::ClearRecorded();
     if (auto* rec = dynamic_cast<RecordingVibrator*>(&Vibrator::Get())) rec->Clear();
     PlayerPrefs::DeleteAll();
-    Random::InitState(s.value("seed", 1u));
+    Random::InitState(s.value("seed", uint64_t{1}));
     if (s.contains("prefs") && !PrefsJson::Apply(s["prefs"], error)) {
         fail(error);
         return r;
     }
-    if (s.contains("scene")) {
-        const Json& scene = s["scene"];
-        std::vector<std::string> errors;
-        if (!scene.is_string() ||
-            !SceneManager::LoadSceneNow(scene.get<std::string>(), LoadSceneMode::Single, &errors)) {
-            fail("/scene: could not load " + scene.dump() +
-                 (errors.empty() ? "" : ": " + errors.front()));
-            return r;
-        }
-    }
-    const Json steps = s.value("steps", Json::array());
-    for (size_t i = 0; i < steps.size(); ++i) {
-        const Json& step = steps[i];
-        std::string where = "/steps/" + std::to_string(i);
-        bool pointerStep = step.is_object() && step.contains("pointer");
-        if (!step.is_object() || (step.size() != 1 && !(pointerStep && step.size() == 2))) {
-            fail(where + ": a step is an object with one key (\"pointer\" also takes \"at\")");
-            return r;
-        }
-        const std::string kind = pointerStep ? "pointer" : step.begin().key();
-        const Json& v = pointerStep ? step["pointer"] : step.begin().value();
-        std::string stepError;
-        bool ok = true;
-        if (kind == "frames" && v.is_number_integer() && v.get<long>() >= 0) {
-            Tick(v.get<long>());
-        } else if (kind == "seconds" && v.is_number() && v.get<double>() >= 0) {
-            Tick(std::lround(v.get<double>() * 60.0));
-        } else if (kind == "set" && v.is_object()) {
-            for (auto it = v.begin(); it != v.end() && ok; ++it)
-                ok = WriteField(it.key(), it.value(), stepError);
-        } else if (kind == "press" && v.is_string()) {
-            ok = Press(v.get<std::string>(), stepError);
-        } else if (kind == "pointer" && v.is_string()) {
-            ok = Pointer(v.get<std::string>(), step.value("at", Json()), stepError);
-        } else if (kind == "key" && v.is_string()) {
-            ok = Key(v.get<std::string>(), stepError);
-        } else if (kind == "call" && v.is_string()) {
-            ok = CallMethod(v.get<std::string>(), stepError);
-        } else if (kind == "expect" && v.is_object()) {
-            for (auto it = v.begin(); it != v.end(); ++it) {
-                Json found;
-                std::string checkError;
-                if (CheckOne(it.key(), it.value(), found, checkError)) {
-                    ++r.passed;
-                } else {
-                    fail(where + ": " + it.key() + ": expected " + it.value().dump() + ", found " +
-                         (checkError.empty() ? found.dump() : checkError));
-                }
+    std::string where = "/scene";
+    // A step handler or a game hook that trips over a value it did not expect ends the file
+    // with a message, not the whole run.
+    try {
+        if (s.contains("scene")) {
+            const Json& scene = s["scene"];
+            std::vector<std::string> errors;
+            if (!SceneManager::LoadSceneNow(scene.get<std::string>(), LoadSceneMode::Single,
+                                            &errors)) {
+                fail("/scene: could not load " + scene.dump() +
+                     (errors.empty() ? "" : ": " + errors.front()));
+                return r;
             }
-        } else if (auto h = Steps().find(kind); h != Steps().end()) {
-            ok = h->second(v, stepError);
-        } else {
-            ok = false;
-            stepError = "unknown step \"" + kind + "\" or a value of the wrong kind";
         }
-        if (!ok) {
-            fail(where + ": " + stepError);
-            return r;  // later steps would only report the same fault again
+        const Json steps = s.value("steps", Json::array());
+        for (size_t i = 0; i < steps.size(); ++i) {
+            const Json& step = steps[i];
+            where = "/steps/" + std::to_string(i);
+            bool pointerStep = step.is_object() && step.contains("pointer");
+            if (!step.is_object() || (step.size() != 1 && !(pointerStep && step.size() == 2))) {
+                fail(where + ": a step is an object with one key (\"pointer\" also takes \"at\")");
+                return r;
+            }
+            const std::string kind = pointerStep ? "pointer" : step.begin().key();
+            const Json& v = pointerStep ? step["pointer"] : step.begin().value();
+            std::string stepError;
+            bool ok = true;
+            if (kind == "frames" && v.is_number_integer() && v.get<double>() >= 0 &&
+                v.get<double>() <= kMaxStepSeconds * 60.0) {
+                Tick(v.get<long>());
+            } else if (kind == "seconds" && v.is_number() && v.get<double>() >= 0 &&
+                       v.get<double>() <= kMaxStepSeconds) {
+                Tick(std::lround(v.get<double>() * 60.0));
+            } else if (kind == "set" && v.is_object()) {
+                for (auto it = v.begin(); it != v.end() && ok; ++it)
+                    ok = WriteField(it.key(), it.value(), stepError);
+            } else if (kind == "press" && v.is_string()) {
+                ok = Press(v.get<std::string>(), stepError);
+            } else if (kind == "pointer" && v.is_string()) {
+                ok = Pointer(v.get<std::string>(), step.value("at", Json()), stepError);
+            } else if (kind == "key" && v.is_string()) {
+                ok = Key(v.get<std::string>(), stepError);
+            } else if (kind == "call" && v.is_string()) {
+                ok = CallMethod(v.get<std::string>(), stepError);
+            } else if (kind == "expect" && v.is_object()) {
+                for (auto it = v.begin(); it != v.end(); ++it) {
+                    Json found;
+                    std::string checkError;
+                    if (CheckOne(it.key(), it.value(), found, checkError)) {
+                        ++r.passed;
+                    } else {
+                        fail(where + ": " + it.key() + ": expected " + it.value().dump() +
+                             ", found " + (checkError.empty() ? found.dump() : checkError));
+                    }
+                }
+            } else if (auto h = Steps().find(kind); h != Steps().end()) {
+                ok = h->second(v, stepError);
+            } else {
+                ok = false;
+                stepError = "unknown step \"" + kind + "\" or a value of the wrong kind";
+            }
+            if (!ok) {
+                fail(where + ": " + stepError);
+                return r;  // later steps would only report the same fault again
+            }
         }
+    } catch (const std::exception& e) {
+        fail(where + ": " + e.what());
     }
     return r;
 }

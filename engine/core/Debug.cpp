@@ -46,7 +46,8 @@ void Debug::SetEcho(bool echo) {
 
 void Debug::Write(LogLevel level, std::string_view message) {
     auto& s = DebugState();
-    if (!s.enabled) return;
+    // The switch silences chatter only: a warning or an error (a failed save) always matters.
+    if (!s.enabled && level == LogLevel::Info) return;
     if (s.recorded.size() >= kMaxRecorded) {
         s.recorded.erase(s.recorded.begin(), s.recorded.begin() + kMaxRecorded / 2);
     }

@@ -29,7 +29,8 @@ public:
         Write(LogLevel::Error, fmt::format(f, std::forward<A>(args)...));
     }
 
-    // Off means off: nothing is printed and nothing is recorded.
+    // Off silences ordinary lines (nothing printed, nothing recorded); warnings and errors
+    // always get through.
     static void SetLogEnabled(bool enabled);
     static bool IsLogEnabled();
 

@@ -8,11 +8,15 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <variant>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/core/Debug.h"
 
@@ -21,7 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kFileName = "prefs.db";
-constexpr int kSchemaVersion = 1;
+// 2: a store table whose id tells this store's -wal from another's.
+constexpr int kSchemaVersion = 2;
 // Long enough to wait out the prefs tool writing from another process, short enough that a
 // stuck lock never looks like a hang.
 constexpr int kBusyTimeoutMs = 2000;
@@ -33,6 +38,19 @@ constexpr const char* kCreateSchema =
     "  kind  TEXT NOT NULL,"
     "  value"  // no declared type: values keep the SQLite type they were bound with
     ") WITHOUT ROWID";
+// One row: a random id chosen when the store is made, and a count every write bumps. The bump
+// puts the store row's page into every transaction, so each -wal carries the id of the store
+// that wrote it, and a -wal left beside another store's file shows itself.
+constexpr const char* kCreateStoreTable =
+    "CREATE TABLE store (id INTEGER NOT NULL, writes INTEGER NOT NULL);"
+    "CREATE TRIGGER prefs_written_i AFTER INSERT ON prefs "
+    "BEGIN UPDATE store SET writes = writes + 1; END;"
+    "CREATE TRIGGER prefs_written_u AFTER UPDATE ON prefs "
+    "BEGIN UPDATE store SET writes = writes + 1; END;"
+    "CREATE TRIGGER prefs_written_d AFTER DELETE ON prefs "
+    "BEGIN UPDATE store SET writes = writes + 1; END;"
+    "INSERT INTO store VALUES (abs(random()), 0)";
+constexpr const char* kSelectStoreId = "SELECT id FROM store";
 constexpr const char* kSelectAll = "SELECT key, kind, value FROM prefs";
 constexpr const char* kUpsert =
     "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
@@ -83,9 +101,11 @@ Store& PlayerPrefsSlot() {
     return s;
 }
 
-// Damaged: the file itself is bad and is moved aside. Failed: something around it is wrong
-// (locked by another process, disk full, out of memory); the file is left alone.
-enum class Outcome { Ok, Damaged, Failed };
+// Damaged: the file itself is bad and is moved aside. ReadOnly: the file is fine but cannot be
+// written; it is read into memory and left alone. ForeignWal: the -wal beside it was written
+// by another store; the -wal is moved aside. Failed: something around it is wrong (locked by
+// another process, disk full, out of memory); the file is left alone.
+enum class Outcome { Ok, Damaged, ReadOnly, ForeignWal, Failed };
 
 struct Attempt {
     Outcome outcome = Outcome::Ok;
@@ -100,8 +120,9 @@ Attempt FromError(sqlite3* db, int rc, std::string_view during) {
         case SQLITE_NOTADB:
         case SQLITE_CANTOPEN:
         case SQLITE_FORMAT:
-        case SQLITE_READONLY:
             return {Outcome::Damaged, std::move(reason)};
+        case SQLITE_READONLY:
+            return {Outcome::ReadOnly, std::move(reason)};
         default:
             return {Outcome::Failed, std::move(reason)};
     }
@@ -150,11 +171,11 @@ Attempt EnsureSchema(sqlite3* db) {
     if (rc != SQLITE_OK) {
         result = FromError(db, rc, "reading the schema");
     } else if (tables == 0) {
-        const std::string create =
-            fmt::format("{}; PRAGMA user_version = {}", kCreateSchema, kSchemaVersion);
+        const std::string create = fmt::format("{}; {}; PRAGMA user_version = {}", kCreateSchema,
+                                               kCreateStoreTable, kSchemaVersion);
         rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) result = FromError(db, rc, "creating the schema");
-    } else if (version != kSchemaVersion) {
+    } else if (version != kSchemaVersion && version != 1) {
         result = {Outcome::Damaged, fmt::format("unknown schema version {}", version)};
     } else {
         std::vector<std::string> columns;
@@ -167,10 +188,23 @@ Attempt EnsureSchema(sqlite3* db) {
         }
         sqlite3_finalize(st);
         const std::vector<std::string> expected{"key", "kind", "value"};
+        const int wantedTables = version == 1 ? 1 : 2;
+        sqlite3_int64 id = 0;
+        if (rc == SQLITE_OK && version != 1) {
+            rc = QueryOne(db, kSelectStoreId,
+                          [&](sqlite3_stmt* q) { id = sqlite3_column_int64(q, 0); });
+        }
         if (rc != SQLITE_OK) {
-            result = FromError(db, rc, "reading the schema");
-        } else if (tables != 1 || columns != expected || keyIsPrimary != 1) {
+            result = tables == wantedTables ? FromError(db, rc, "reading the schema")
+                                            : Attempt{Outcome::Damaged, "wrong schema"};
+        } else if (tables != wantedTables || columns != expected || keyIsPrimary != 1) {
             result = {Outcome::Damaged, "wrong schema"};
+        } else if (version == 1) {
+            // A store from before the store id: gains one, values untouched.
+            const std::string upgrade =
+                fmt::format("{}; PRAGMA user_version = {}", kCreateStoreTable, kSchemaVersion);
+            rc = sqlite3_exec(db, upgrade.c_str(), nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) result = FromError(db, rc, "upgrading the schema");
         }
     }
     if (result.outcome == Outcome::Ok) {
@@ -248,6 +282,55 @@ Attempt Load(sqlite3* db, ValueMap& values) {
     return {};
 }
 
+// The URI of a file for sqlite3_open_v2 with SQLITE_OPEN_URI: '?', '#' and '%' escaped.
+std::string FileUri(const fs::path& file, std::string_view query) {
+    std::string uri = "file:";
+    for (char ch : file.string()) {
+        if (ch == '?' || ch == '#' || ch == '%') {
+            uri += fmt::format("%{:02X}", static_cast<unsigned char>(ch));
+        } else {
+            uri += ch;
+        }
+    }
+    uri += query;
+    return uri;
+}
+
+// The store id as the main file alone says, ignoring any -wal (immutable: no lock, no recovery,
+// nothing written). Empty when there is no -wal to check, or no id to compare (a new file, a
+// store from before ids).
+std::optional<sqlite3_int64> StoreIdWithoutWal(const fs::path& file) {
+    std::error_code ec;
+    const fs::path wal = file.string() + "-wal";
+    if (!fs::is_regular_file(wal, ec) || fs::file_size(wal, ec) == 0 || ec) return std::nullopt;
+    const std::string uri = FileUri(file, "?immutable=1");
+    sqlite3* db = nullptr;
+    std::optional<sqlite3_int64> id;
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+        SQLITE_OK) {
+        QueryOne(db, kSelectStoreId, [&](sqlite3_stmt* st) { id = sqlite3_column_int64(st, 0); });
+    }
+    sqlite3_close(db);
+    return id;
+}
+
+// A store that cannot be written: its values are read into memory, the file stays as it is.
+// A WAL store in a folder we cannot write cannot make its shared-memory index, so the second
+// try reads the file alone (immutable), which is what such a store holds once it was closed.
+Attempt LoadReadOnly(const fs::path& file, ValueMap& values) {
+    Attempt a;
+    for (bool immutable : {false, true}) {
+        sqlite3* db = nullptr;
+        const std::string uri = FileUri(file, immutable ? "?immutable=1" : "?mode=ro");
+        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        a = rc == SQLITE_OK ? Load(db, values) : FromError(db, rc, "opening read-only");
+        sqlite3_close(db);
+        if (a.outcome == Outcome::Ok) break;
+        values.clear();
+    }
+    return a;
+}
+
 Attempt TryOpen(const fs::path& file, PlayerPrefs::Journal journal, Connection& out,
                 ValueMap& values) {
     Connection c;
@@ -259,12 +342,15 @@ Attempt TryOpen(const fs::path& file, PlayerPrefs::Journal journal, Connection& 
         sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail(FromError(c.db, rc, "opening"));
     if (sqlite3_db_readonly(c.db, "main") == 1) {
-        return fail({Outcome::Damaged, "the file is read-only"});
+        return fail({Outcome::ReadOnly, "the file is read-only"});
     }
     sqlite3_busy_timeout(c.db, kBusyTimeoutMs);
     // Closing would checkpoint a WAL into (or delete it beside) a file we are about to refuse
     // and keep for support, so that waits until the file is accepted.
     sqlite3_db_config(c.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    // The id in the main file alone, read before the -wal is looked at.
+    const std::optional<sqlite3_int64> mainId = StoreIdWithoutWal(file);
 
     // A file of random bytes only shows itself on the first read, so this also covers "not a
     // database". With a leftover WAL from a killed process, recovery happens here too.
@@ -273,6 +359,15 @@ Attempt TryOpen(const fs::path& file, PlayerPrefs::Journal journal, Connection& 
                   [&](sqlite3_stmt* st) { verdict = ColumnText(st, 0); });
     if (rc != SQLITE_OK) return fail(FromError(c.db, rc, "checking integrity"));
     if (verdict != "ok") return fail({Outcome::Damaged, "integrity check: " + verdict});
+    if (mainId) {
+        // With the -wal applied the id must be the same; another store's -wal brings its own.
+        sqlite3_int64 seen = 0;
+        rc = QueryOne(c.db, kSelectStoreId,
+                      [&](sqlite3_stmt* st) { seen = sqlite3_column_int64(st, 0); });
+        if (rc != SQLITE_OK || seen != *mainId) {
+            return fail({Outcome::ForeignWal, "the -wal beside it belongs to another store"});
+        }
+    }
 
     // Before the journal switch, which rewrites the header of a file we may still refuse.
     if (Attempt a = EnsureSchema(c.db); a.outcome != Outcome::Ok) return fail(std::move(a));
@@ -352,6 +447,23 @@ bool MoveAside(const fs::path& file, fs::path& movedTo, std::string& error) {
     return true;
 }
 
+// Moves a -wal (and its -shm) that belongs to another store out of the way, keeping it.
+bool MoveWalAside(const fs::path& file, fs::path& movedTo, std::string& error) {
+    std::error_code ec;
+    const std::string base = file.string() + "-wal.foreign-" + Timestamp();
+    std::string target = base;
+    for (int n = 2; fs::exists(target, ec); ++n)
+        target = base + "-" + std::to_string(n);
+    fs::rename(file.string() + "-wal", target, ec);
+    if (ec) {
+        error = fmt::format("renaming {}-wal: {}", file.string(), ec.message());
+        return false;
+    }
+    fs::remove(file.string() + "-shm", ec);  // an index of the moved -wal, rebuilt on open
+    movedTo = target;
+    return true;
+}
+
 void WarnMemoryOnly(Store& s) {
     if (s.warnedMemoryOnly) return;
     s.warnedMemoryOnly = true;
@@ -368,9 +480,10 @@ void Put(Store& s, std::string_view key, Value v) {
     }
 }
 
-void Run(Store& s, sqlite3_stmt* st, std::string_view what, std::string_view key) {
+bool Run(Store& s, sqlite3_stmt* st, std::string_view what, std::string_view key) {
     const int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE) {
+    const bool ok = rc == SQLITE_DONE;
+    if (!ok) {
         // The in-memory copy keeps the new value, so this session behaves; only its
         // persistence was lost, which is what the error says.
         Debug::LogError("PlayerPrefs: {} '{}' was not saved: {}", what, key,
@@ -378,6 +491,7 @@ void Run(Store& s, sqlite3_stmt* st, std::string_view what, std::string_view key
     }
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
+    return ok;
 }
 
 // SQLite binds a null pointer as NULL, and an empty std::string_view may carry one.
@@ -386,7 +500,8 @@ void BindKey(sqlite3_stmt* st, std::string_view key) {
                         SQLITE_UTF8);
 }
 
-void Write(Store& s, std::string_view key, Value v) {
+bool Write(Store& s, std::string_view key, Value v) {
+    bool committed = false;
     if (s.conn.db) {
         sqlite3_stmt* st = s.conn.upsert;
         BindKey(st, key);
@@ -400,11 +515,12 @@ void Write(Store& s, std::string_view key, Value v) {
             const auto& str = std::get<std::string>(v);
             sqlite3_bind_text64(st, 3, str.data(), str.size(), SQLITE_STATIC, SQLITE_UTF8);
         }
-        Run(s, st, "setting", key);
+        committed = Run(s, st, "setting", key);
     } else {
         WarnMemoryOnly(s);
     }
     Put(s, key, std::move(v));
+    return committed;
 }
 
 template <class T>
@@ -427,7 +543,11 @@ bool PlayerPrefs::Open(const fs::path& dataDir, Journal journal) {
         return false;
     }
     std::error_code ec;
+    const bool existed = fs::exists(dataDir, ec);
     fs::create_directories(dataDir, ec);
+    // The player's settings are theirs alone: a folder made here is 0700 and the store 0600
+    // (SQLite gives its -wal and -shm the store's mode). A folder the player chose keeps its mode.
+    if (!ec && !existed) fs::permissions(dataDir, fs::perms::owner_all, ec);
     if (ec) {
         Debug::LogError(
             "PlayerPrefs: cannot create data folder {} ({}); settings are kept in "
@@ -436,7 +556,38 @@ bool PlayerPrefs::Open(const fs::path& dataDir, Journal journal) {
         return false;
     }
     const fs::path file = dataDir / kFileName;
+    if (!fs::exists(fs::symlink_status(file, ec))) {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    }
     Attempt a = TryOpen(file, journal, s.conn, s.values);
+    if (a.outcome == Outcome::ForeignWal) {
+        fs::path moved;
+        std::string error;
+        if (!MoveWalAside(file, moved, error)) {
+            Debug::LogError(
+                "PlayerPrefs: {} ({}) and it could not be moved aside ({}); settings are kept "
+                "in memory only",
+                a.reason, file.string(), error);
+            return false;
+        }
+        Debug::LogWarning("PlayerPrefs: {} ({}); moved it to {} and opened the store without it",
+                          a.reason, file.string(), moved.string());
+        a = TryOpen(file, journal, s.conn, s.values);
+    }
+    if (a.outcome == Outcome::ReadOnly) {
+        // Not damage: the player's values are all there, only no change can be kept.
+        const std::string reason = a.reason;
+        s.values.clear();
+        a = LoadReadOnly(file, s.values);
+        if (a.outcome == Outcome::Ok) {
+            Debug::LogWarning(
+                "PlayerPrefs: the store {} cannot be written ({}); playing on from memory, and "
+                "changes made now are not kept",
+                file.string(), reason);
+            return false;
+        }
+    }
     if (a.outcome == Outcome::Damaged) {
         fs::path moved;
         std::string error;
@@ -511,40 +662,44 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
     return v ? *v : std::string(defaultValue);
 }
 
-void PlayerPrefs::SetInt(std::string_view key, int32_t value) {
-    Write(PlayerPrefsSlot(), key, value);
+bool PlayerPrefs::SetInt(std::string_view key, int32_t value) {
+    return Write(PlayerPrefsSlot(), key, value);
 }
 
-void PlayerPrefs::SetFloat(std::string_view key, float value) {
+bool PlayerPrefs::SetFloat(std::string_view key, float value) {
     if (std::isnan(value)) {
         Debug::LogError("PlayerPrefs: refused to store NaN for '{}'; kept the old value", key);
-        return;
+        return false;
     }
-    Write(PlayerPrefsSlot(), key, value);
+    return Write(PlayerPrefsSlot(), key, value);
 }
 
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    Write(PlayerPrefsSlot(), key, std::string(value));
+bool PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    return Write(PlayerPrefsSlot(), key, std::string(value));
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) {
     return PlayerPrefsSlot().values.contains(key);
 }
 
-void PlayerPrefs::DeleteKey(std::string_view key) {
+bool PlayerPrefs::DeleteKey(std::string_view key) {
     Store& s = PlayerPrefsSlot();
+    bool committed = false;
     // Run even for a key missing from memory: a row skipped at load still goes.
     if (s.conn.db) {
         BindKey(s.conn.remove, key);
-        Run(s, s.conn.remove, "deleting", key);
+        committed = Run(s, s.conn.remove, "deleting", key);
     }
     if (auto it = s.values.find(key); it != s.values.end()) s.values.erase(it);
+    return committed;
 }
 
-void PlayerPrefs::DeleteAll() {
+bool PlayerPrefs::DeleteAll() {
     Store& s = PlayerPrefsSlot();
-    if (s.conn.db) Run(s, s.conn.removeAll, "deleting", "all keys");
+    bool committed = false;
+    if (s.conn.db) committed = Run(s, s.conn.removeAll, "deleting", "all keys");
     s.values.clear();
+    return committed;
 }
 
 void PlayerPrefs::Save() {

@@ -14,7 +14,9 @@
 //   kind replaces the old value.
 // - Nothing here throws or crashes. Until Open succeeds (or when it fails) the store lives in
 //   memory only and says so in the log. A damaged store file is moved aside, never deleted,
-//   so the player can send it to support; the game then starts from a fresh store.
+//   so the player can send it to support; the game then starts from a fresh store. A store
+//   that cannot be written (read-only) is read into memory and left alone; a -wal beside it
+//   that another store wrote is moved aside, never replayed into it.
 // - Main thread only, like the rest of the engine's API.
 
 #include <cstdint>
@@ -57,17 +59,20 @@ public:
     static std::filesystem::path DefaultDataDir();
 
     static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
-    static void SetInt(std::string_view key, int32_t value);
+    // Each Set*, DeleteKey and DeleteAll returns whether the change reached the file (false
+    // when memory-only, refused, or the write failed: the reason is logged). The in-memory copy
+    // takes the change either way, so the session plays on.
+    static bool SetInt(std::string_view key, int32_t value);
     static float GetFloat(std::string_view key, float defaultValue = 0.f);
     // NaN is refused (logged, old value kept): SQLite cannot store it and a NaN setting would
     // poison every later launch.
-    static void SetFloat(std::string_view key, float value);
+    static bool SetFloat(std::string_view key, float value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});
-    static void SetString(std::string_view key, std::string_view value);
+    static bool SetString(std::string_view key, std::string_view value);
 
     static bool HasKey(std::string_view key);
-    static void DeleteKey(std::string_view key);
-    static void DeleteAll();
+    static bool DeleteKey(std::string_view key);
+    static bool DeleteAll();
     // Every write is already committed when it returns; this only makes sure no transaction is
     // left open, so calling it often costs nothing.
     static void Save();

@@ -1,5 +1,9 @@
 #include "engine/prefs/PrefsJson.h"
 
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/PlayerPrefs.h"
@@ -19,10 +23,12 @@ bool Apply(const nlohmann::json& prefs, std::string& error) {
         }
         const std::string kind = v.begin().key();
         const nlohmann::json& val = v.begin().value();
-        if (kind == "int" && val.is_number_integer()) {
+        // Range-checked as doubles: a stored value never wraps or becomes infinite.
+        const double d = val.is_number() ? val.get<double>() : 0.0;
+        if (kind == "int" && val.is_number_integer() && d >= INT32_MIN && d <= INT32_MAX) {
             PlayerPrefs::SetInt(it.key(), val.get<int>());
-        } else if (kind == "float" && val.is_number()) {
-            PlayerPrefs::SetFloat(it.key(), val.get<float>());
+        } else if (kind == "float" && val.is_number() && std::fabs(d) <= FLT_MAX) {
+            PlayerPrefs::SetFloat(it.key(), static_cast<float>(d));
         } else if (kind == "string" && val.is_string()) {
             PlayerPrefs::SetString(it.key(), val.get<std::string>());
         } else {

@@ -88,6 +88,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledInWorld_ = false;  // OnEnable ran and OnDisable has not
+    bool destroying_ = false;      // inside its own destroy: a second one from a hook waits
     uint32_t callbacks_ = 0;       // which per-frame hooks this class overrides
     int updateSlot_ = -1, fixedSlot_ = -1, lateSlot_ = -1;
     int routineCount_ = 0;

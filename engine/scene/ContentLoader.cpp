@@ -290,8 +290,9 @@ void ResolveRefs(Build& b) {
 
 // Deletes a failed build before any hook ran.
 void Discard(Build& b) {
-    for (GameObject* r : b.roots)
-        Engine::Get().DestroyImmediate(r);
+    // Last first: each root then leaves the end of its scene's list, which keeps this linear.
+    for (auto it = b.roots.rbegin(); it != b.roots.rend(); ++it)
+        Engine::Get().DestroyImmediate(*it);
     b.roots.clear();
 }
 
@@ -393,6 +394,10 @@ bool ContentLoader::LoadScene(const std::string& name, Scene& scene,
     b.errors = &errors;
     b.errorsAtStart = errors.size();
     b.scene = &scene;
+    if (!Resources::IsSafeName(name)) {
+        errors.push_back("\"" + name + "\" is not a scene name");
+        return false;
+    }
     return BuildSceneObjects(b, Resources::ContentRoot() / "scenes" / (name + ".json"), true,
                              beforeHooks);
 }

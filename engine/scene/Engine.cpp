@@ -586,13 +586,17 @@ Component* Engine::Attach(GameObject& go, std::unique_ptr<Component> c) {
     go.components_.push_back(std::move(c));
     if (go.activeInHierarchy_ && !go.building_) {
         raw->awoken_ = true;
+        const ObjectId cid = raw->id();
         GuardedHook(*raw, "Awake", [&] { raw->Awake(); });
+        if (Object::Resolve(cid) != raw) return nullptr;  // Awake destroyed it (or its object)
         if (raw->enabled_ && !raw->enabledInWorld_ && go.activeInHierarchy_) EnableComponent(*raw);
+        if (Object::Resolve(cid) != raw) return nullptr;
     }
     return raw;
 }
 
 void Engine::EnableComponent(Component& c) {
+    if (c.destroying_) return;  // a hook of a dying component cannot bring it back
     c.enabledInWorld_ = true;
     if (c.callbacks_ & component_detail::kUpdate) Lists::Add(lists_->update, &c, c.updateSlot_);
     if (c.callbacks_ & component_detail::kFixedUpdate) Lists::Add(lists_->fixed, &c, c.fixedSlot_);
@@ -631,6 +635,7 @@ void Engine::Activate(GameObject& root) {
         if (!go || !go->activeInHierarchy_) continue;  // gone, or switched off by an earlier hook
         for (size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
+            if (c->destroying_) continue;
             if (!c->awoken_) {
                 const ObjectId cid = c->id();
                 c->awoken_ = true;
@@ -643,8 +648,12 @@ void Engine::Activate(GameObject& root) {
                 }
             }
             if (!go->activeInHierarchy_) break;
-            if (c->enabled_ && !c->enabledInWorld_) EnableComponent(*c);
-            if (Object::Resolve(id) != go) break;  // so may OnEnable
+            if (c->enabled_ && !c->enabledInWorld_) {
+                const ObjectId cid = c->id();
+                EnableComponent(*c);
+                if (Object::Resolve(id) != go) break;  // so may OnEnable
+                if (Object::Resolve(cid) != c) --i;
+            }
         }
     }
 }
@@ -660,12 +669,18 @@ void Engine::Deactivate(GameObject& root) {
     };
     walk(root, walk);
     for (ObjectId id : turning) {
-        auto* go = static_cast<GameObject*>(Object::Resolve(id));
-        if (!go) continue;
-        for (size_t i = 0; i < go->components_.size(); ++i) {
+        // OnDisable may destroy its component, its object or a parent at once.
+        for (size_t i = 0;; ++i) {
+            auto* go = static_cast<GameObject*>(Object::Resolve(id));
+            if (!go || i >= go->components_.size()) break;
             Component* c = go->components_[i].get();
+            const ObjectId cid = c->id();
             DisableComponent(*c);
-            StopRoutines(*c);
+            if (Object::Resolve(cid) == c) {
+                StopRoutines(*c);
+            } else {
+                --i;  // the list closed up over it
+            }
         }
     }
 }
@@ -789,13 +804,27 @@ void Engine::DestroyComponentNow(Component& c) {
         Debug::LogWarning("a Transform cannot be destroyed on its own ('{}')", go.name);
         return;
     }
+    if (c.destroying_) return;  // a hook of its own asked again
+    c.destroying_ = true;
+    // A hook may destroy the component's object (or a parent) outright, which frees the
+    // component: after each hook it is looked up again, never touched through `c` blindly.
+    const ObjectId cid = c.id();
+    const ObjectId goId = go.id();
     DisableComponent(c);
-    if (c.awoken_) GuardedHook(c, "OnDestroy", [&] { c.OnDestroy(); });
+    if (Object::Resolve(cid) != &c) return;
+    if (c.awoken_) {
+        c.awoken_ = false;  // OnDestroy runs once, also when its object goes at once
+        GuardedHook(c, "OnDestroy", [&] { c.OnDestroy(); });
+        if (Object::Resolve(cid) != &c) return;
+    }
+    DropFromLists(c);  // a hook may have switched it back on
     StopRoutines(c);
     CancelInvokes(c, {});
-    auto it = std::find_if(go.components_.begin(), go.components_.end(),
+    auto* owner = static_cast<GameObject*>(Object::Resolve(goId));
+    if (!owner) return;
+    auto it = std::find_if(owner->components_.begin(), owner->components_.end(),
                            [&](const auto& p) { return p.get() == &c; });
-    if (it != go.components_.end()) go.components_.erase(it);
+    if (it != owner->components_.end()) owner->components_.erase(it);
 }
 
 void Engine::DestroyNow(GameObject& root) {
@@ -809,14 +838,24 @@ void Engine::DestroyNow(GameObject& root) {
         ids.push_back(go->id());
     if (root.activeInHierarchy_) Deactivate(root);
     for (ObjectId id : ids) {
-        auto* go = static_cast<GameObject*>(Object::Resolve(id));
-        for (size_t i = 0; go && i < go->components_.size(); ++i) {
+        if (auto* go = static_cast<GameObject*>(Object::Resolve(id))) {
+            for (auto& c : go->components_)
+                c->destroying_ = true;  // hooks from here on cannot wake, enable or re-destroy it
+        }
+    }
+    for (ObjectId id : ids) {
+        for (size_t i = 0;; ++i) {
+            auto* go = static_cast<GameObject*>(Object::Resolve(id));
+            if (!go || i >= go->components_.size()) break;
             Component* c = go->components_[i].get();
-            if (c->awoken_) {
+            const ObjectId cid = c->id();
+            // Still enabled when the destroy came from inside the deactivation walk.
+            if (c->enabledInWorld_) DisableComponent(*c);
+            if (Object::Resolve(cid) == c && c->awoken_) {
                 c->awoken_ = false;  // OnDestroy runs once even if a hook destroys it again
                 GuardedHook(*c, "OnDestroy", [&] { c->OnDestroy(); });
             }
-            go = static_cast<GameObject*>(Object::Resolve(id));
+            if (Object::Resolve(cid) != c) --i;  // the list closed up over it
         }
     }
     if (!Object::Resolve(rootId)) return;  // a hook destroyed it already

@@ -9,6 +9,9 @@
 #include <nlohmann/json.hpp>
 
 namespace JsonFile {
+// Deeper files are refused; content uses fewer than 20 levels.
+inline constexpr int kMaxDepth = 256;
+
 // The parsed file, or nullopt with a message naming the file and the place of the fault.
 std::optional<nlohmann::json> Read(const std::filesystem::path& path, std::string& error);
 // The same, with messages naming the file as label ("content/scenes/Level.json").

@@ -19,9 +19,12 @@ ResourcesState& ResourcesSlot() {
     return s;
 }
 
-bool ResourceSafeName(std::string_view name) {
-    // Names come from content; keep them inside the prefab folder.
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) {
+}  // namespace
+
+bool Resources::IsSafeName(std::string_view name) {
+    // Names come from content and command lines; keep them inside their folder.
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos) {
         return false;
     }
     for (const auto& part : fs::path(std::string(name))) {
@@ -29,7 +32,6 @@ bool ResourceSafeName(std::string_view name) {
     }
     return true;
 }
-}  // namespace
 
 const fs::path& Resources::ContentRoot() {
     auto& s = ResourcesSlot();
@@ -51,9 +53,11 @@ void Resources::ClearCache() {
 }
 
 std::string Resources::Relative(const fs::path& p) {
-    std::error_code ec;
-    fs::path rel = fs::relative(p, ContentRoot(), ec);
-    return (ec || rel.empty()) ? p.string() : (fs::path("content") / rel).string();
+    // Lexical: every path named here was built from the root, and fs::relative would ask the
+    // file system for both paths on every message.
+    fs::path rel = p.lexically_normal().lexically_relative(ContentRoot().lexically_normal());
+    if (rel.empty() || *rel.begin() == "..") return p.string();
+    return (fs::path("content") / rel).string();
 }
 
 Prefab Resources::Load(std::string_view name, std::string* error) {
@@ -63,7 +67,7 @@ Prefab Resources::Load(std::string_view name, std::string* error) {
         if (error) *error = std::move(message);
         return Prefab();
     };
-    if (!ResourceSafeName(name)) return fail("\"" + std::string(name) + "\" is not a prefab name");
+    if (!IsSafeName(name)) return fail("\"" + std::string(name) + "\" is not a prefab name");
     fs::path file = ContentRoot() / "prefabs" / (std::string(name) + ".json");
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {

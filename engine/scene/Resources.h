@@ -22,6 +22,10 @@ public:
     // Forgets parsed prefabs and scene files.
     static void ClearCache();
 
+    // A prefab or scene name that stays inside its folder: not empty, no "..", no absolute
+    // path, no backslash or NUL.
+    static bool IsSafeName(std::string_view name);
+
     // A path relative to the content root, for messages ("prefabs/Coin.json").
     static std::string Relative(const std::filesystem::path& p);
 };

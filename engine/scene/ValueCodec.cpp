@@ -38,6 +38,15 @@ std::string ValueCodec::KindOf(const Json& j) {
 }
 
 namespace {
+// A JSON number as a float; false when it is beyond float range (the conversion would be
+// undefined).
+bool ValueCodecToFloat(const Json& j, float& out) {
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool ReadFloats(const Json& j, float* out, size_t n, const ValueCodec::Context& ctx,
                 const std::string& ptr, const char* what) {
     if (!j.is_array() || j.size() != n) {
@@ -51,7 +60,10 @@ bool ReadFloats(const Json& j, float* out, size_t n, const ValueCodec::Context& 
                       "expected a number, got " + ValueCodec::KindOf(j[i]));
             return false;
         }
-        out[i] = j[i].get<float>();
+        if (!ValueCodecToFloat(j[i], out[i])) {
+            ctx.Error(ptr + "/" + std::to_string(i), "number out of range");
+            return false;
+        }
     }
     return true;
 }
@@ -97,7 +109,10 @@ bool ReadCurve(AnimationCurve& out, const Json& j, const ValueCodec::Context& ct
                               "expected a number, got " + ValueCodec::KindOf(it.value()));
                     return false;
                 }
-                *dst = it.value().get<float>();
+                if (!ValueCodecToFloat(it.value(), *dst)) {
+                    ctx.Error(kp + "/" + it.key(), "number out of range");
+                    return false;
+                }
             }
         } else {
             ctx.Error(kp, "expected a key, got " + ValueCodec::KindOf(k));
@@ -155,7 +170,10 @@ bool ValueCodec::Read(const ValueType& type, void* dst, const Json& j, const Con
                 ctx.Error(ptr, "expected a number, got " + KindOf(j));
                 return false;
             }
-            *static_cast<float*>(dst) = j.get<float>();
+            if (!ValueCodecToFloat(j, *static_cast<float*>(dst))) {
+                ctx.Error(ptr, "number out of range");
+                return false;
+            }
             return true;
         case FieldKind::String:
             if (!j.is_string()) {

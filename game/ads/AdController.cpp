@@ -10,6 +10,7 @@
 #include "game/ads/AdConstants.h"
 #include "game/ads/AdmobAdController.h"
 #include "game/ads/AdsIds.h"
+#include "game/ads/ConsentAnswer.h"
 #include "game/ads/IAPManager.h"
 #include "game/ads/InappReviewManager.h"
 #include "game/analytics/QuorAnalysisManager.h"
@@ -168,8 +169,7 @@ void AdController::Awake() {
 
     MediationSdk& sdk = MediationSdk::Current();
     sdk.SetMetaData("is_child_directed", "false");
-    sdk.SetConsent(true);
-    sdk.SetMetaData("do_not_sell", "false");
+    ConsentAnswer::TellMediation(sdk);
     sdk.ValidateIntegration();
     Ref<AdController> self(this);
     sdk.Init(
@@ -184,10 +184,9 @@ void AdController::Awake() {
 
 void AdController::ConfigureMediation() {
     MediationSdk& sdk = MediationSdk::Current();
-    sdk.SetMetaData("do_not_sell", "false");
+    ConsentAnswer::TellMediation(sdk);
     sdk.SetMetaData("is_child_directed", "false");
     sdk.SetPauseGame(true);
-    sdk.SetConsent(true);
     static const char* pairs[][2] = {
         {"is_deviceid_optout", "false"},
         {"is_child_directed", "false"},

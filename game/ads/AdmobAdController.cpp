@@ -58,11 +58,17 @@ float AdmobAdController::Backoff(int32_t attempts) {
 }
 
 void AdmobAdController::Awake() {
+    // It rides on the ad controller's object: the copy each reload of the game scene brings is
+    // destroyed with that object and must not take the role, or its end would leave none.
+    if (Instance && Instance != this) return;
     Instance = this;
 }
 
 void AdmobAdController::Start() {
+    if (Instance != this) return;
     AdmobInitlizationManager::admobSdkInitializationAddition.AddBound(this, [this] { LoadAd(); });
+    if (AdmobInitlizationManager::instance && AdmobInitlizationManager::instance->sdkInitialized())
+        LoadAd();
 }
 
 void AdmobAdController::OnDestroy() {

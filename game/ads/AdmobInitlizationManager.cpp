@@ -30,12 +30,14 @@ Routine AdmobInitlizationManager::InitializeSdk() {
         DirectAdSdk& sdk = DirectAdSdk::Current();
         sdk.SetiOSAppPauseOnBackground(true);
         sdk.SetRaiseAdEventsOnUnityMainThread(true);
-        sdk.Initialize([](const InitializationStatus*) {
+        Ref<AdmobInitlizationManager> self(this);
+        sdk.Initialize([self](const InitializationStatus*) {
             // The completion may come on an SDK thread.
-            MainThreadQueue::RunOnMainThread([] {
+            MainThreadQueue::RunOnMainThread([self] {
                 DirectAdSdk& s = DirectAdSdk::Current();
                 s.SetiOSAppPauseOnBackground(true);
                 s.SetRaiseAdEventsOnUnityMainThread(true);
+                if (AdmobInitlizationManager* m = self.get()) m->sdkInitialized_ = true;
                 admobSdkInitializationAddition.Invoke();
             });
         });

@@ -14,8 +14,13 @@ public:
     void Start() override;
     void OnDestroy() override;
 
+    // The SDK answered its start: a listener that comes later (the game scene's controller,
+    // created after the splash) loads at once instead of waiting for a raise that has passed.
+    bool sdkInitialized() const { return sdkInitialized_; }
+
     static void Describe(TypeBuilder<AdmobInitlizationManager>& t);
 
 private:
     Routine InitializeSdk();
+    bool sdkInitialized_ = false;
 };

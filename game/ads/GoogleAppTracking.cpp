@@ -3,6 +3,8 @@
 #include "engine/core/Debug.h"
 #include "engine/scene/SceneManager.h"
 #include "game/ads/AdsIds.h"
+#include "game/ads/ConsentAnswer.h"
+#include "game/analytics/QuorAnalysisManager.h"
 #include "platform/ads/DirectAdSdk.h"
 #include "platform/ads/MainThreadQueue.h"
 #include "platform/ads/MediationSdk.h"
@@ -69,6 +71,9 @@ void GoogleAppTracking::FinishConsent(std::optional<std::string> error) {
         Debug::Log("Consent status updated: " +
                    std::string(UserConsentStatusName(consent.GetConsentStatus())));
     }
+    // Analytics started before the answer came; it follows the answer from now on.
+    if (QuorAnalysisManager* analytics = QuorAnalysisManager::Instance.get())
+        analytics->ApplyConsent();
     if (consent.CanRequestAds()) {
         for (const auto& c : OnConsentSucessCalls)
             c.Invoke(*this);
@@ -114,9 +119,8 @@ void GoogleAppTracking::InitializeGoogleMobileAds() {
 void GoogleAppTracking::SceneShift() {
     if (hasCalledSceneShift) return;
     hasCalledSceneShift = true;
-    MediationSdk& mediation = MediationSdk::Current();
-    mediation.SetConsent(true);
-    mediation.SetMetaData("do_not_sell", "false");
+    // The mediation SDK hears what the player really answered, never a blanket yes.
+    ConsentAnswer::TellMediation(MediationSdk::Current());
     int next = SceneManager::GetActiveScene().buildIndex + 1;
     ++sceneChangeRequests;
     Debug::Log("Loading scene {}", next);

@@ -11,6 +11,7 @@
 #include "engine/core/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Objects.h"
+#include "game/ads/ConsentAnswer.h"
 #include "platform/ads/AdValue.h"
 #include "platform/ads/ImpressionData.h"
 #include "platform/ads/MediationSdk.h"
@@ -104,6 +105,14 @@ void QuorAnalysisManager::OnApplicationPause(bool paused) {
     MediationSdk::Current().OnApplicationPause(paused);
 }
 
+void QuorAnalysisManager::ApplyConsent() {
+    try {
+        AnalyticsSdk::Get().SetConsent(ConsentAnswer::ForAnalytics());
+    } catch (const std::exception& e) {
+        Debug::LogError("Analytics consent: {}", e.what());
+    }
+}
+
 void QuorAnalysisManager::firebaseAnalysis() {
     if (starting_) return;  // one start-up at a time; the running one reschedules itself
     starting_ = true;
@@ -113,10 +122,7 @@ void QuorAnalysisManager::firebaseAnalysis() {
 Routine QuorAnalysisManager::InitializeFirebase() {
     try {
         AnalyticsSdk& sdk = AnalyticsSdk::Get();
-        sdk.SetConsent({{ConsentType::AdUserData, ConsentStatus::Granted},
-                        {ConsentType::AnalyticsStorage, ConsentStatus::Granted},
-                        {ConsentType::AdPersonalization, ConsentStatus::Granted},
-                        {ConsentType::AdStorage, ConsentStatus::Granted}});
+        sdk.SetConsent(ConsentAnswer::ForAnalytics());
         Debug::Log("Checking Dependencies");
         auto check = sdk.CheckAndFixDependenciesAsync();
         // Polled from the main thread, so everything after this line runs there. A named

@@ -57,6 +57,9 @@ public:
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
 
+    // Tells the analytics SDK what the player answered to the privacy question; run at start
+    // and again once the answer is in.
+    void ApplyConsent();
     // Just before an ad shows.
     void AdAnalysis(AdController::AdType adType);
     // When a banner has loaded; IDLE_NATIVE sends nothing.

@@ -112,13 +112,18 @@ void BonusChoser::AddCash() {
 void BonusChoser::CoinBurst() {
     if (!target) return;
     const Vector3 to = target->position();
-    size_t n = std::min<size_t>(AnimateCashOnVRewardedVideo.size(), 3);
-    for (size_t i = 0; i < n; ++i) {
+    // Every image shown flies: the first three at their set times, any more a quarter second
+    // after the one before, so none is left standing on the screen.
+    for (size_t i = 0; i < AnimateCashOnVRewardedVideo.size(); ++i) {
         Image* image = AnimateCashOnVRewardedVideo[i].get();
         if (!image) continue;
         image->gameObject()->SetActive(true);
         Ref<Image> handle(image);
-        Tweens::DOMove(image->transform(), to, kBurstDurations[i])
+        const float duration = i < std::size(kBurstDurations)
+                                   ? kBurstDurations[i]
+                                   : kBurstDurations[std::size(kBurstDurations) - 1] +
+                                         0.25f * float(i + 1 - std::size(kBurstDurations));
+        Tweens::DOMove(image->transform(), to, duration)
             .SetEase(Ease::OutBounce)
             .OnComplete(this, [this, handle] {
                 Image* img = handle.get();

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/economy/CoinsManager.h"
 #include "game/economy/EconomyFeedback.h"
+#include "game/economy/GalaryManager.h"
 #include "game/economy/UpgradeLinks.h"
 #include "game/flow/ReferenceManager.h"
 #include "game/player/CharacterController.h"
@@ -126,11 +127,8 @@ void UpgardeManager::Awake() {
         PlayerPrefs::SetFloat(SpeedKey(), speed);
     }
 
-    if (UpgradeLinks::galleryCharacterUpdate) {
-        if (Event<int>* update = UpgradeLinks::galleryCharacterUpdate()) {
-            update->Bind(this, &UpgardeManager::UpDateCaharcterByStore);
-        }
-    }
+    GalarySystem::GalaryManager::onCharacterUpdate.Bind(this,
+                                                         &UpgardeManager::UpDateCaharcterByStore);
 }
 
 void UpgardeManager::Start() {

@@ -1,6 +1,6 @@
 #pragma once
-// What the upgrade panels need from features built after them: the gallery's form choice and
-// the interface's upgrade hint hand. Each link is empty until its owner fills it in when it is
+// What the upgrade panels need from features built after them: the interface's upgrade hint
+// hand. Each link is empty until its owner fills it in when it is
 // created; an empty link is the "not present" case and the step is skipped.
 
 #include <functional>
@@ -10,13 +10,10 @@
 class GameObject;
 
 struct UpgradeLinks {
-    // GalaryManager.onCharacterUpdate, to subscribe UpDateCaharcterByStore to.
-    static inline std::function<Event<int>*()> galleryCharacterUpdate;
     // The interface's `Hand`: hidden when a character upgrade is attempted. Null: none.
     static inline std::function<GameObject*()> hintHand;
 
     static void Clear() {
-        galleryCharacterUpdate = {};
         hintHand = {};
     }
 };

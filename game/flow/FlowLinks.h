@@ -1,6 +1,6 @@
 #pragma once
-// What the level flow needs from features built after it: the main interface's panels, the
-// gallery's special item and the open-world scenario. Each link is empty until its owner fills
+// What the level flow needs from features built after it: the main interface's panels and the
+// open-world scenario. Each link is empty until its owner fills
 // it in when it is created; an empty link is the "not present" case and the step is skipped.
 
 #include <functional>
@@ -17,11 +17,8 @@ struct FlowLinks {
         GameObject* popUpForLizardScene = nullptr;
     };
     static inline std::function<UiPanels()> uiPanels;
-    // The gallery's "SpecialItemUnlock" = 0, then its special item refreshed with 0.
-    static inline std::function<void()> resetSpecialItem;
 
     static void Clear() {
         uiPanels = {};
-        resetSpecialItem = {};
     }
 };

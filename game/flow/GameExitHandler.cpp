@@ -1,5 +1,8 @@
 #include "game/flow/GameExitHandler.h"
 
+#include "engine/scene/Objects.h"
+#include "game/flow/PanelActivator.h"
+
 #include "engine/app/Application.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
@@ -7,7 +10,15 @@
 #include "engine/time/Time.h"
 
 void GameExitHandler::Update() {
-    if (!Input::GetKeyDown(KeyCode::Escape) || !exitPanel) return;
+    if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    // Back closes an open settings panel first, as it closes a dialog on a phone.
+    for (PanelActivator* settings : FindObjectsOfType<PanelActivator>()) {
+        if (settings->isvibratePanel) {
+            settings->ActivateVibratePanel();
+            return;
+        }
+    }
+    if (!exitPanel) return;
     exitPanel->SetActive(true);
     if (mainCanvas) mainCanvas->SetActive(false);
     Time::timeScale = 0.f;

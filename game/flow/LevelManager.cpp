@@ -86,13 +86,14 @@ void LevelManager::BuildLevel() {
             endPoint->transform()->SetPosition(placer->endPointAttachedTarget->position());
         }
     }
+    // The first five levels end without the shared end point. Switched here, before any Start,
+    // so the distance bar finds the one finish marker that is in play.
+    if (endPoint) endPoint->SetActive(levelNo > 4);
     RenderSettings::fogColor = level.fogColor;
     RenderSettings::skybox = level.skybox;
 }
 
 void LevelManager::Start() {
-    // The first five levels end without the shared end point.
-    if (endPoint) endPoint->SetActive(levelNo > 4);
     lastPathState = useRewardedPath;
     ApplyPath();
 }

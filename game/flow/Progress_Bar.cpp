@@ -11,7 +11,6 @@
 #include "engine/ui/Text.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/ReferenceManager.h"
-#include "game/interaction/InteractionLinks.h"
 #include "game/player/CharacterController.h"
 
 namespace {
@@ -32,9 +31,11 @@ CharacterController3::CharacterController* FindPlayer() {
 
 void Progress_Bar::Awake() {
     Instance = this;
-    InteractSyetem::InteractionLinks::distanceBarFill = [] {
-        return Instance ? Instance->uiFillImage.get() : nullptr;
-    };
+}
+
+void Progress_Bar::EndReached() {
+    if (uiFillImage) uiFillImage->SetFillAmount(0.f);
+    SetEnabled(false);
 }
 
 void Progress_Bar::Start() {
@@ -60,10 +61,7 @@ void Progress_Bar::Update() {
 }
 
 void Progress_Bar::OnDestroy() {
-    if (Instance.get() == this) {
-        Instance = {};
-        InteractSyetem::InteractionLinks::distanceBarFill = {};
-    }
+    if (Instance.get() == this) Instance = {};
 }
 
 void Progress_Bar::Describe(TypeBuilder<Progress_Bar>& t) {

@@ -31,6 +31,10 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    // The insect reached the end: the bar reads empty from now on, instead of being filled
+    // again by the next frame's distance.
+    void EndReached();
+
     static void Describe(TypeBuilder<Progress_Bar>& t);
 
 private:

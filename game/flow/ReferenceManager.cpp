@@ -1,6 +1,7 @@
 #include "game/flow/ReferenceManager.h"
 
 #include "engine/scene/Registry.h"
+#include "game/economy/GalaryManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/Levelprogression.h"
 #include "game/flow/TutorialManager.h"
@@ -16,5 +17,6 @@ void ReferenceManager::Describe(TypeBuilder<ReferenceManager>& t) {
         .Field("levelManager", &ReferenceManager::levelManager)
         .Field("uIManager", &ReferenceManager::uIManager)
         .Field("levelprogression", &ReferenceManager::levelprogression)
-        .Field("tutorialManager", &ReferenceManager::tutorialManager);
+        .Field("tutorialManager", &ReferenceManager::tutorialManager)
+        .Field("galaryManager", &ReferenceManager::galaryManager);
 }

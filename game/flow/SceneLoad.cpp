@@ -5,6 +5,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "game/economy/GalaryManager.h"
 #include "game/flow/FlowLinks.h"
 #include "game/flow/PlayerPrefManager.h"
 #include "game/flow/SoundManager.h"
@@ -38,7 +39,7 @@ void SceneLoad::ReloadScene() {
 }
 
 void SceneLoad::ReloadSceneLizard() {
-    if (FlowLinks::resetSpecialItem) FlowLinks::resetSpecialItem();
+    GalarySystem::GalaryManager::ResetSpecialItem();
     ReloadScene();
 }
 

@@ -18,6 +18,7 @@
 #include "game/ads/AdController.h"
 #include "game/analytics/FirebaseConnection.h"
 #include "game/economy/CoinsManager.h"
+#include "game/economy/GalaryManager.h"
 #include "game/economy/UpgardeManager.h"
 #include "game/economy/UpgradeLinks.h"
 #include "game/flow/FlowLinks.h"
@@ -31,7 +32,6 @@
 #include "game/flow/Vibration.h"
 #include "game/player/CharacterController.h"
 #include "game/player/CompletionLinks.h"
-#include "game/player/ControllerLinks.h"
 #include "game/utils/FunctionTimer.h"
 
 namespace {
@@ -59,7 +59,7 @@ void UiShowInterstitial() {
 }
 
 void UiResetSpecialItem() {
-    if (FlowLinks::resetSpecialItem) FlowLinks::resetSpecialItem();
+    GalarySystem::GalaryManager::ResetSpecialItem();
 }
 
 CharacterController3::CharacterController* UiController() {
@@ -160,9 +160,6 @@ void UIManager::FillLinks() {
     CharacterController3::CompletionLinks::progressionBar = [] {
         return instance ? instance->progressionBar.get() : nullptr;
     };
-    CharacterController3::ControllerLinks::isLizardScene = [] {
-        return instance && instance->isLizardScene;
-    };
     FlowLinks::uiPanels = [] {
         FlowLinks::UiPanels p;
         if (UIManager* ui = instance.get()) {
@@ -180,7 +177,6 @@ void UIManager::FillLinks() {
 void UIManager::ClearLinks() {
     ownsLinks_ = false;
     CharacterController3::CompletionLinks::progressionBar = {};
-    CharacterController3::ControllerLinks::isLizardScene = {};
     FlowLinks::uiPanels = {};
     UpgradeLinks::hintHand = {};
 }
@@ -242,7 +238,10 @@ void UIManager::Gameplay() {
         for (const Ref<GameObject>& go : endPointInsects)
             UiSetActiveIf(go, levelNo == 2);
     }
-    if (FirebaseConnection* a = UiAnalytics()) a->LevelStarted(levelNo);
+    if (FirebaseConnection* a = UiAnalytics(); a && !levelStartReported_) {
+        levelStartReported_ = true;
+        a->LevelStarted(levelNo);
+    }
 }
 
 void UIManager::OnLevelComplete() {
@@ -276,6 +275,10 @@ Routine UIManager::LevelCompleteRoutine() {
         PlayerPrefs::SetInt(kOneTimeKey, 0);
     } else {
         UiSetActiveIf(nextButton, true);
+        UiSetActiveIf(raceOfferButton, !isLizardScene && levelNo % kRaceOfferEvery == 0);
+        if (!isLizardScene && levelNo >= kFirstRateLevel &&
+            (levelNo - kFirstRateLevel) % kRateEvery == 0 && AdController::instance)
+            AdController::instance->PromptRateMenu(nullptr);
     }
 }
 
@@ -408,6 +411,10 @@ void UIManager::OnClickLizardScene() {
     SceneManager::LoadScene(kLizardSceneIndex);
 }
 
+void UIManager::OnClickRaceScene() {
+    SceneManager::LoadScene(kRaceSceneIndex);
+}
+
 void UIManager::OnClickOpenWorldBackButton() {
     UiResetSpecialItem();
     if (FirebaseConnection* a = UiAnalytics()) a->LevelBackToOpenWorld(levelNo);
@@ -486,6 +493,7 @@ void UIManager::Describe(TypeBuilder<UIManager>& t) {
         .Field("OpenWorldSplashScreen", &UIManager::OpenWorldSplashScreen)
         .Field("RaceSplashScreen", &UIManager::RaceSplashScreen)
         .Field("nextButton", &UIManager::nextButton)
+        .Field("raceOfferButton", &UIManager::raceOfferButton)
         .Field("nextButtonlizad", &UIManager::nextButtonlizad)
         .Field("noThanksLizard", &UIManager::noThanksLizard)
         .Field("letsPlayLizard", &UIManager::letsPlayLizard)
@@ -511,6 +519,7 @@ void UIManager::Describe(TypeBuilder<UIManager>& t) {
         .Field("LevelCounterFiller", &UIManager::LevelCounterFiller)
         .Field("buildNumber", &UIManager::buildNumber)
         .Field("activeSceneIndex", &UIManager::activeSceneIndex)
+        .Field("activeSceneName", &UIManager::activeSceneName)
         .Field("isRewardedPlay", &UIManager::isRewardedPlay)
         .Method("Home", &UIManager::Home)
         .Method("Gameplay", &UIManager::Gameplay)
@@ -524,6 +533,7 @@ void UIManager::Describe(TypeBuilder<UIManager>& t) {
         .Method("RewardedAdsCharacterSpeed", &UIManager::RewardedAdsCharacterSpeed)
         .Method("RewardedAdsOfLizard", &UIManager::RewardedAdsOfLizard)
         .Method("OnClickLizardScene", &UIManager::OnClickLizardScene)
+        .Method("OnClickRaceScene", &UIManager::OnClickRaceScene)
         .Method("OnClickOpenWorldBackButton", &UIManager::OnClickOpenWorldBackButton)
         .Method("ShowSplash", &UIManager::ShowSplash)
         .Method("CompletePanel", &UIManager::CompletePanel)

@@ -32,7 +32,13 @@ public:
     static constexpr int kHintHandCoins = 20;
     static constexpr int kTargetFrameRate = 60;
     static constexpr int kLizardSceneIndex = 3;
+    // The rating question comes on the complete screen of level 3, then every fifth level,
+    // until the player has rated.
+    static constexpr int kFirstRateLevel = 3;
+    static constexpr int kRateEvery = 5;
     static constexpr int kGameSceneIndex = 2;
+    static constexpr int kRaceSceneIndex = 4;
+    static constexpr int kRaceOfferEvery = 5;    // levels between two race offers
     static constexpr int kSpecialItemEvery = 3;  // open-world completions per offer
     // Loading covers: a later scene start shows the short cover, the first one the splash.
     static constexpr float kGameplayCoverSeconds = 1.25f;
@@ -74,6 +80,7 @@ public:
     // Buttons.
     Ref<GameObject> nextButton;
     Ref<GameObject> nextButtonlizad;
+    Ref<GameObject> raceOfferButton;  // shown with the next button after every fifth level
     Ref<GameObject> noThanksLizard;
     Ref<GameObject> letsPlayLizard;
     Ref<GameObject> letsclaimButton;
@@ -106,6 +113,7 @@ public:
     Ref<Image> LevelCounterFiller;
     int buildNumber = 0;
     int activeSceneIndex = 0;
+    std::string activeSceneName;
     bool isRewardedPlay = false;
 
     static int BanerCount();
@@ -136,6 +144,7 @@ public:
     void RewardedAdsCharacterSpeed();
     void RewardedAdsOfLizard();
     void OnClickLizardScene();
+    void OnClickRaceScene();
     void OnClickOpenWorldBackButton();
     void ShowSplash();
     void CompletePanel();
@@ -170,4 +179,7 @@ private:
 
     Ref<Component> routineHost_;
     bool ownsLinks_ = false;
+    // One start per attempt: a lesson's resume or a revive re-enters play, and every attempt
+    // begins with a fresh scene.
+    bool levelStartReported_ = false;
 };

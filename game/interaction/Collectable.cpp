@@ -20,15 +20,14 @@
 #include "engine/ui/Text.h"
 #include "game/economy/CoinsManager.h"
 #include "game/flow/GameController.h"
+#include "game/flow/UIManager.h"
 #include "game/interaction/FlagIdManager.h"
-#include "game/interaction/InteractionLinks.h"
 #include "game/interaction/LevelFeedback.h"
 #include "game/interaction/LookAtManager.h"
 #include "game/interaction/MoveTowardPlayer.h"
 #include "game/player/ArrowDetector.h"
 #include "game/player/CharacterController.h"
 #include "game/player/CompletionLinks.h"
-#include "game/player/ControllerLinks.h"
 #include "game/player/InsectID.h"
 
 namespace InteractSyetem {
@@ -43,8 +42,7 @@ void Play(ParticleSystem* p) {
     if (p) p->Play();
 }
 bool MainUiIsLizardScene() {
-    using CharacterController3::ControllerLinks;
-    return ControllerLinks::isLizardScene && ControllerLinks::isLizardScene();
+    return UIManager::instance && UIManager::instance->isLizardScene;
 }
 }  // namespace
 

@@ -3,8 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/spline/SplineFollower.h"
-#include "engine/ui/Image.h"
-#include "game/interaction/InteractionLinks.h"
+#include "game/flow/Progress_Bar.h"
 #include "game/player/CharacterBehaviour.h"
 #include "game/player/CharacterController.h"
 
@@ -25,9 +24,7 @@ void EndPoint::OnEffect(Collider& other, IEffectContainer& container) {
     if (SplineFollower* f = c->pathFollower.get()) f->SetSpeed(kEndRunSpeed);
     if (c->progressionbar) c->progressionbar->SetActive(false);
     if (c->levelFiller) c->levelFiller->SetActive(false);
-    if (InteractionLinks::distanceBarFill) {
-        if (Image* fill = InteractionLinks::distanceBarFill()) fill->SetFillAmount(0.f);
-    }
+    if (Progress_Bar* bar = Progress_Bar::Instance.get()) bar->EndReached();
     if (c->cameraRigAnimator) c->cameraRigAnimator->SetTrigger("End");
 }
 

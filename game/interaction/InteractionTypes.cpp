@@ -1,6 +1,7 @@
 #include "game/interaction/InteractionTypes.h"
 
 #include "engine/scene/Registry.h"
+#include "game/interaction/Boss.h"
 #include "game/interaction/AiMovement.h"
 #include "game/interaction/BoundryDetection.h"
 #include "game/interaction/CanvasLook.h"
@@ -12,10 +13,14 @@
 #include "game/interaction/EndPoint.h"
 #include "game/interaction/EndPointCollectable.h"
 #include "game/interaction/FallEndPointPart.h"
+#include "game/interaction/Fight.h"
+#include "game/interaction/FightTimer.h"
 #include "game/interaction/FlagID.h"
 #include "game/interaction/FlagIdManager.h"
 #include "game/interaction/Hurdle.h"
 #include "game/interaction/JumpTrigger.h"
+#include "game/interaction/Lawra.h"
+#include "game/interaction/LizardAttackOnEnemy.h"
 #include "game/interaction/LineRendererController.h"
 #include "game/interaction/LizardEndPoint.h"
 #include "game/interaction/Lizard_LP.h"
@@ -27,7 +32,10 @@
 #include "game/interaction/OpenWorld.h"
 #include "game/interaction/PlayerDetection.h"
 #include "game/interaction/RigedBodyDestroy.h"
+#include "game/interaction/Skull.h"
 #include "game/interaction/SpikeHurdle.h"
+#include "game/interaction/StageEnemyAttack.h"
+#include "game/interaction/StageEnemyJumpAttack.h"
 #include "game/interaction/SwitchController.h"
 #include "game/interaction/TriggerCheck.h"
 #include "game/interaction/TriggerEffector.h"
@@ -72,6 +80,16 @@ void RegisterInteractionTypes(Registry& registry) {
     registry.Add<LizardEndPoint>("LizardEndPoint");
     registry.Add<ConvertState>("ConvertState");
     registry.Add<Lizard_LP>("Lizard_LP");
+
+    // Fights: the zone that starts one, the boss, the larvae, skulls and the track's runners.
+    registry.Add<Fight>("Fight");
+    registry.Add<Boss>("Boss");
+    registry.Add<Lawra>("Lawra");
+    registry.Add<Skull>("Skull");
+    registry.Add<StageEnemyAttack>("StageEnemyAttack");
+    registry.Add<StageEnemyJumpAttack>("StageEnemyJumpAttack");
+    registry.Add<FightTimer>("FightTimer");
+    registry.Add<LizardAttackOnEnemy>("LizardAttackOnEnemy");
 
     // The jump behaviour's input listens to the ramps' event.
     JumpTrigger::LinkJumpInput();

@@ -23,6 +23,7 @@
 #include "game/analytics/FirebaseConnection.h"
 #include "game/economy/CoinsManager.h"
 #include "game/flow/GameController.h"
+#include "game/interaction/Lawra.h"
 #include "game/interaction/LevelFeedback.h"
 #include "game/player/CharacterBehaviour.h"
 #include "game/player/CharacterController.h"
@@ -161,7 +162,13 @@ Routine SpawnRing(CharacterController* self, int num, Vector3 point, float radiu
             auto* rb = l->GetComponent<Rigidbody>();
             if (!rb) rb = l->AddComponent<Rigidbody>();
             rb->constraints |= RigidbodyConstraints::FreezeRotation;
-            if (CompletionLinks::armLarva) CompletionLinks::armLarva(l, target.get());
+            // The larva creeps by its position; gravity on a body with no ground under it
+            // would pull it away from the ring.
+            rb->useGravity = false;
+            if (auto* larva = l->GetComponent<InteractSyetem::Lawra>()) {
+                larva->canMove = true;
+                larva->target = target;
+            }
         });
     }
     FunctionTimer::Create([] { CharacterController::onFight.Invoke(true); }, 0.5f);

@@ -14,7 +14,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/economy/GalaryManager.h"
+#include "game/economy/SpecialItem.h"
 #include "game/flow/GameController.h"
+#include "game/flow/UIManager.h"
 #include "game/interaction/EffectContainer.h"
 #include "game/interaction/LookAtManager.h"
 #include "game/player/CharacterBehaviour.h"
@@ -86,11 +89,8 @@ void CharacterController::Awake() {
         currentLevelCount = PlayerPrefs::GetInt(key, 0);
     }
 
-    if (ControllerLinks::specialItemUpdate) {
-        if (Event<int>* update = ControllerLinks::specialItemUpdate()) {
-            Subscribe(*update, this, [this](int itemId) { SetSpecialItem(itemId); });
-        }
-    }
+    Subscribe(GalarySystem::GalaryManager::onSpecialItemUpdate, this,
+              [this](int itemId) { SetSpecialItem(itemId); });
 }
 
 void CharacterController::Start() {
@@ -111,7 +111,7 @@ void CharacterController::Start() {
     currentLevel = currentLevelCount;
     UpgardeLevelOfCharacter(currentLevelCount);
 
-    bool lizardScene = ControllerLinks::isLizardScene && ControllerLinks::isLizardScene();
+    bool lizardScene = UIManager::instance && UIManager::instance->isLizardScene;
     if (!lizardScene) InstantiateFreeplay();
 }
 
@@ -213,8 +213,9 @@ void CharacterController::DestroyObject() {
 }
 
 void CharacterController::SetSpecialItem(int itemId) {
-    if (currentInsect && ControllerLinks::setItemOnCharacter) {
-        ControllerLinks::setItemOnCharacter(currentInsect.get(), itemId);
+    if (!currentInsect) return;
+    if (auto* item = currentInsect->GetComponentInChildren<GalarySystem::SpecialItem>(true)) {
+        item->SetItemOnCHaracter(itemId);
     }
 }
 

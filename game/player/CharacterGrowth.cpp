@@ -9,6 +9,7 @@
 #include "engine/tween/TweenAnimation.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
+#include "game/economy/GalaryManager.h"
 #include "game/interaction/LookAtManager.h"
 #include "game/player/CharacterController.h"
 #include "game/player/ControllerLinks.h"
@@ -23,7 +24,7 @@ void CharacterController::UpgardeLevelOfCharacter(int levelType) {
         int n = currentLevelCount;
         upGradeText->text = (n >= 0 && n < 10 ? "0" : "") + std::to_string(n);
     }
-    SetSpecialItem(ControllerLinks::specialItemId ? ControllerLinks::specialItemId() : 0);
+    SetSpecialItem(GalarySystem::GalaryManager::SpecialItemId());
 }
 
 void CharacterController::ChangeCharacter(int level) {

@@ -1,8 +1,8 @@
 #pragma once
 // What the insect's bar, revive and reward paths need from features built after it: the main
-// interface's eating bar, the larva's arming, the open-world mover and the open-world upgrade
-// offer. Each link is empty until its owner fills it in when it is created; an empty link is the
-// "not present" case and the step is skipped.
+// interface's eating bar, the open-world mover and the open-world upgrade offer. Each link is empty
+// until its owner fills it in when it is created; an empty link is the "not present" case and the
+// step is skipped.
 
 #include <functional>
 
@@ -16,12 +16,9 @@ namespace CharacterController3 {
 struct CompletionLinks {
     // uIManager.progressionBar: the eating bar. Empty (or null): bar moves and checks do nothing.
     static inline std::function<Image*()> progressionBar;
-    // A spawned larva is released: its `canMove` set and its `target` given.
-    static inline std::function<void(GameObject* larva, Transform* target)> armLarva;
 
     static void Clear() {
         progressionBar = {};
-        armLarva = {};
     }
 };
 

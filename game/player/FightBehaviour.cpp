@@ -6,7 +6,8 @@
 #include "engine/scene/Registry.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
-#include "game/player/ControllerLinks.h"
+#include "game/flow/SoundManager.h"
+#include "game/flow/Vibration.h"
 #include "game/player/GameDevBehaviour.h"
 
 namespace CharacterController3 {
@@ -16,7 +17,8 @@ void FightBehaviour::DoUpdate() {
 }
 
 void FightBehaviour::Shoot() {
-    if (ControllerLinks::shootFeedback) ControllerLinks::shootFeedback();
+    Vibration::VibrateNope();
+    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayOneShot(sound->shoot, 1.f);
     ZareVizEvado::GameDevBehaviour* o = owner();
     if (!o || !prefeb) return;
     ::Animator* anim = o->Animator();

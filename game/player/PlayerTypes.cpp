@@ -4,6 +4,7 @@
 #include "game/player/ArrowDetector.h"
 #include "game/player/CharacterController.h"
 #include "game/player/FightBehaviour.h"
+#include "game/player/FormCameraDistance.h"
 #include "game/player/FindFreePlay.h"
 #include "game/player/FootStepGenrator.h"
 #include "game/player/FreeMovementBehaviour.h"
@@ -30,6 +31,7 @@ void RegisterPlayerTypes(Registry& registry) {
     // Bases first, so the kinds find their fields through them.
     registry.Add<ZareVizEvado::GameDevBehaviour>("GameDevBehaviour");
     registry.Add<CharacterBehaviour>("CharacterBehaviour");
+    registry.Add<FormCameraDistance>("FormCameraDistance");
     registry.Add<SwerveBehavior>("SwerveBehavior");
     registry.Add<PathMovementBehaviour>("PathMovementBehaviour");
     registry.Add<FreeMovementBehaviour>("FreeMovementBehaviour");

@@ -3,9 +3,11 @@
 #include "engine/core/WhileAlive.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
 #include "engine/scene/Registry.h"
 #include "game/ads/AdController.h"
-#include "game/race/SidePathLinks.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/ReferenceManager.h"
 
 void ChangeSplinePath::Start() {
     if (resetPath) resetPath->SetActive(false);
@@ -19,9 +21,16 @@ void ChangeSplinePath::OnTriggerEnter(Collider& other) {
 }
 
 void ChangeSplinePath::ChangePath() {
-    if (LevelManager* manager = SidePathLevelManager()) manager->useRewardedPath = true;
+    if (LevelManager* manager = SceneLevelManager()) manager->useRewardedPath = true;
     if (resetPath) resetPath->SetActive(true);
     if (adIcon) adIcon->SetActive(false);
+}
+
+LevelManager* ChangeSplinePath::SceneLevelManager() {
+    if (ReferenceManager* refs = ReferenceManager::instance.get()) {
+        if (LevelManager* m = refs->levelManager.get()) return m;
+    }
+    return FindObjectOfType<LevelManager>();
 }
 
 void ChangeSplinePath::Describe(TypeBuilder<ChangeSplinePath>& t) {

@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 
 class GameObject;
+class LevelManager;
 template <class T>
 class TypeBuilder;
 
@@ -20,6 +21,9 @@ public:
 
     // The reward: the level moves the insect onto the side path.
     void ChangePath();
+
+    // The scene's level manager: the reference registry's, else the first one found.
+    static LevelManager* SceneLevelManager();
 
     static void Describe(TypeBuilder<ChangeSplinePath>& t);
 };

@@ -19,7 +19,12 @@ public:
     // error is null on success.
     virtual void Update(const ConsentRequestParameters& request,
                         std::function<void(const FormError*)> onUpdated) = 0;
+    // Ads may be requested: the region needs no consent, or the player answered the form
+    // either way (a refusal still gets ads, only not personalised ones).
     virtual bool CanRequestAds() const = 0;
+    // The player agreed to personalised ads, or the region does not ask. False before an
+    // answer, after a refusal and when the form failed.
+    virtual bool CanShowPersonalizedAds() const = 0;
     virtual UserConsentStatus GetConsentStatus() const = 0;
     virtual void LoadAndShowConsentFormIfRequired(
         std::function<void(const FormError*)> onDismissed) = 0;

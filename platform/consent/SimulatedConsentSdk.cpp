@@ -1,5 +1,6 @@
 #include "platform/consent/SimulatedConsentSdk.h"
 
+#include "engine/prefs/PlayerPrefs.h"
 #include "platform/ads/AdRequestLog.h"
 #include "platform/ads/AdSimulationSystem.h"
 
@@ -60,8 +61,13 @@ void SimulatedConsentSdk::Update(const ConsentRequestParameters& request,
                 if (onUpdated) onUpdated(&e);
                 return;
             }
+            const int32_t remembered = PlayerPrefs::GetInt(kAnswerKey, -1);
             if (policy.alreadyGiven) {
                 status_ = UserConsentStatus::Obtained;
+                refused_ = false;
+            } else if (required && (remembered == 0 || remembered == 1)) {
+                status_ = UserConsentStatus::Obtained;
+                refused_ = remembered == 0;
             } else if (status_ != UserConsentStatus::Obtained) {
                 status_ = required ? UserConsentStatus::Required : UserConsentStatus::NotRequired;
             }
@@ -71,8 +77,18 @@ void SimulatedConsentSdk::Update(const ConsentRequestParameters& request,
 
 bool SimulatedConsentSdk::CanRequestAds() const {
     if (policy.alreadyGiven) return true;
-    return !refused_ &&
-           (status_ == UserConsentStatus::Obtained || status_ == UserConsentStatus::NotRequired);
+    return status_ == UserConsentStatus::Obtained || status_ == UserConsentStatus::NotRequired;
+}
+
+bool SimulatedConsentSdk::CanShowPersonalizedAds() const {
+    return CanRequestAds() && (policy.alreadyGiven || !refused_);
+}
+
+void SimulatedConsentSdk::Answer(bool agreed) {
+    status_ = UserConsentStatus::Obtained;
+    refused_ = !agreed;
+    PlayerPrefs::SetInt(kAnswerKey, agreed ? 1 : 0);
+    AdRequestLog::SetValue("consent.answer", agreed ? "agreed" : "refused");
 }
 
 void SimulatedConsentSdk::LoadAndShowConsentFormIfRequired(
@@ -84,16 +100,18 @@ void SimulatedConsentSdk::LoadAndShowConsentFormIfRequired(
                 if (onDismissed) onDismissed(nullptr);
                 return;
             }
+            if (presenter_) {
+                presenter_->Show([this, onDismissed](bool agreed) {
+                    Answer(agreed);
+                    if (onDismissed) onDismissed(nullptr);
+                });
+                return;
+            }
             switch (policy.choice) {
                 case Choice::Give:
-                    status_ = UserConsentStatus::Obtained;
-                    refused_ = false;
-                    if (onDismissed) onDismissed(nullptr);
-                    break;
                 case Choice::Refuse:
-                    // The user closed the form without agreeing: nothing may be personalised and,
-                    // in this simulation, no ad may be requested.
-                    refused_ = true;
+                    // A refusal is an answer too: ads may come, never personalised ones.
+                    Answer(policy.choice == Choice::Give);
                     if (onDismissed) onDismissed(nullptr);
                     break;
                 case Choice::Fail: {
@@ -109,4 +127,5 @@ void SimulatedConsentSdk::Reset() {
     policy = Policy{};
     status_ = UserConsentStatus::Unknown;
     refused_ = false;
+    presenter_ = nullptr;
 }

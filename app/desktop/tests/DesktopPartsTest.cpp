@@ -15,6 +15,7 @@
 #include <glm/geometric.hpp>
 
 #include "app/desktop/AdOverlay.h"
+#include "app/desktop/ConsentOverlay.h"
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/ImageCompare.h"
@@ -139,10 +140,19 @@ TEST(DesktopOptionsTest, CommandLine) {
     EXPECT_EQ(o.frames, 5);
     EXPECT_FALSE(o.vsync);  // screenshots never wait for the display
 
-    DesktopOptions bad;
-    const char* badArgv[] = {"chitin", "--window", "wide"};
-    EXPECT_FALSE(DesktopOptions::Parse(3, const_cast<char**>(badArgv), bad, code));
-    EXPECT_NE(code, 0);
+    // Each is refused with a message, never taken silently.
+    const std::vector<std::vector<const char*>> refused = {
+        {"chitin", "--window", "wide"}, {"chitin", "--seed", "-1"},  {"chitin", "--seed", "x"},
+        {"chitin", "--data-dir", ""},   {"chitin", "--content", ""}, {"chitin", "--scene", ""},
+    };
+    for (const auto& args : refused) {
+        DesktopOptions bad;
+        code = 0;
+        EXPECT_FALSE(DesktopOptions::Parse(static_cast<int>(args.size()),
+                                           const_cast<char**>(args.data()), bad, code))
+            << args[1] << " " << args[2];
+        EXPECT_NE(code, 0) << args[1] << " " << args[2];
+    }
 }
 
 TEST(ImageCompareTest, ToleranceSizeAndDiff) {
@@ -243,6 +253,51 @@ TEST(AdOverlayTest, ANewAdEndsTheOneShowing) {
     EXPECT_TRUE(second.empty());
 }
 
+TEST(ConsentOverlayTest, EachButtonAnswersOnceAndElsewhereNothing) {
+    const Vector2 display(360.f, 640.f);
+    Vector2 aMin, aMax, rMin, rMax;
+    ConsentOverlay::Buttons(display, aMin, aMax, rMin, rMax);
+    const Vector2 accept = (aMin + aMax) * 0.5f, refuse = (rMin + rMax) * 0.5f;
+    struct Case {
+        const char* name;
+        Vector2 at;
+        int answers;
+        bool agreed;
+    };
+    for (const Case& c : {Case{"accept", accept, 1, true}, Case{"refuse", refuse, 1, false},
+                          Case{"card", Vector2(180.f, 300.f), 0, false}}) {
+        SCOPED_TRACE(c.name);
+        ConsentOverlay form;
+        int answers = 0;
+        bool agreed = false;
+        form.Show([&](bool a) {
+            ++answers;
+            agreed = a;
+        });
+        EXPECT_TRUE(form.active());
+        EXPECT_TRUE(form.PointerDown(c.at));
+        EXPECT_TRUE(form.PointerUp(c.at, display));
+        EXPECT_EQ(answers, c.answers);
+        EXPECT_EQ(agreed, c.agreed);
+        EXPECT_EQ(form.active(), c.answers == 0);
+        form.PointerDown(accept);
+        form.PointerUp(accept, display);
+        EXPECT_EQ(answers, 1) << "never answers twice";
+    }
+    // A release without its press on the card (a drag that began elsewhere) answers nothing.
+    ConsentOverlay form;
+    int answers = 0;
+    form.Show([&](bool) { ++answers; });
+    EXPECT_TRUE(form.PointerUp(accept, display));
+    EXPECT_EQ(answers, 0);
+    // A second question refuses the first rather than leaving it unanswered.
+    bool first = true;
+    ConsentOverlay twice;
+    twice.Show([&](bool a) { first = a; });
+    twice.Show([](bool) {});
+    EXPECT_FALSE(first);
+}
+
 TEST(DesktopKeysTest, BackKeysAndLetters) {
     EXPECT_EQ(DesktopApp::KeyFromScancode(SDL_SCANCODE_ESCAPE), KeyCode::Escape);
     EXPECT_EQ(DesktopApp::KeyFromScancode(SDL_SCANCODE_AC_BACK), KeyCode::Escape);
@@ -264,12 +319,19 @@ protected:
 };
 
 TEST_F(ReplayScriptTest, BadFilesAreRefusedWithTheirFault) {
+    const std::string deep =
+        R"({"steps": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
     const std::pair<const char*, const char*> cases[] = {
         {"[1, 2]", "one object"},
         {R"({"seed": -3})", "/seed"},
         {R"({"scene": 4})", "/scene"},
         {R"({"steps": [5]})", "/steps/0"},
         {"{ not json", "replay.json: not valid JSON"},
+        {R"({"seed": 1e400})", "replay.json: not valid JSON"},
+        {R"({"seed": "x"})", "/seed"},
+        {R"({"steps": 5})", "/steps: expected a list"},
+        {R"({"prefs": 5})", "/prefs: expected an object"},
+        {deep.c_str(), "nested deeper than"},
     };
     for (auto [text, fault] : cases) {
         ReplayScript r;

@@ -20,7 +20,9 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
 #include "engine/scene/Transform.h"
+#include "engine/spline/SplineFollower.h"
 #include "engine/spline/SplinePath.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -29,6 +31,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
+#include "game/race/RaceGameController.h"
+#include "game/interaction/Fight.h"
+#include "game/player/CharacterController.h"
 
 namespace {
 constexpr int kWidth = 360;
@@ -234,4 +239,77 @@ TEST_F(GoldenImageTest, InsectSceneHomeGameplayAndComplete) {
     ASSERT_NE(hint, nullptr);
     EXPECT_TRUE(hint->activeInHierarchy());
     ExpectMatchesGolden("open_world_first_visit");
+}
+
+// A race in progress on the first layout: the runners with their place labels a few seconds
+// after the start button, the racer of form 1 on the player's runner.
+TEST_F(GoldenImageTest, RaceSceneInProgress) {
+    if (BuildList::IndexOf("RaceScene") < 0) GTEST_SKIP() << "RaceScene is not in the build list";
+    PlayerPrefs::DeleteAll();
+    std::string error;
+    ASSERT_TRUE(app_.LoadScene("RaceScene", error)) << error;
+    Frames(30);
+    GameObject* start = GameObject::FindByPath("/RaceCanvas/HomeRacePanel/StartButton");
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(start->activeInHierarchy());
+    const Vector2 at = start->GetComponent<RectTransform>()->worldCenter();
+    InputFeed& feed = InputSystem::Instance().feed();
+    feed.PointerDown(at);
+    Frames(2);
+    feed.PointerUp(at);
+    Frames(120);
+    ASSERT_EQ(RaceGameController::gameStateRace, GameStateRace::GameplayRace);
+    ExpectMatchesGolden("race_progress");
+}
+
+// Fights as a player sees them: the scorpion at the end of the sixth track with its bar and the
+// larva ring round the insect, and the lizard scene with its bar on the lizard and on the screen
+// while the insect shoots.
+TEST_F(GoldenImageTest, ATrackBossFightAndTheLizard) {
+    if (BuildList::IndexOf("LizardScene") < 0)
+        GTEST_SKIP() << "LizardScene is not in the build list yet";
+    auto untilFight = [this](int most) {
+        for (int f = 0; f < most; ++f) {
+            Frames(1);
+            if (InteractSyetem::Fight::Instance &&
+                InteractSyetem::Fight::Instance->characterController)
+                return true;
+        }
+        return false;
+    };
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("InsectScene", 5);
+    PlayerPrefs::SetInt("LevelOfCharaInsectScene", 8);
+    std::string error;
+    ASSERT_TRUE(app_.LoadScene("InsectScene", error)) << error;
+    Frames(420);
+    GameController::changeGameState.Invoke(GameState::Gameplay);
+    Frames(2);
+    auto* fight = FindObjectOfType<InteractSyetem::Fight>();
+    auto* insect = GameObject::Find("PlayerInsect");
+    ASSERT_NE(fight, nullptr) << "the sixth layout ends in a fight";
+    ASSERT_NE(insect, nullptr);
+    GameObject* zone = fight->gameObject();
+    auto* follower = insect->GetComponent<SplineFollower>();
+    ASSERT_NE(follower, nullptr);
+    follower->SetDistance(follower->distance() + zone->transform()->position().z - 6.f);
+    ASSERT_TRUE(untilFight(300));
+    Frames(100);  // the ring is out
+    ExpectMatchesGolden("track_boss");
+
+    PlayerPrefs::DeleteAll();
+    ASSERT_TRUE(app_.LoadScene("LizardScene", error)) << error;
+    Frames(30);
+    GameController::changeGameState.Invoke(GameState::Gameplay);
+    ASSERT_TRUE(untilFight(900));
+    InputFeed& feed = InputSystem::Instance().feed();
+    const Vector2 at{kWidth * 0.5f, kHeight * 0.7f};
+    for (int shot = 0; shot < 3; ++shot) {
+        feed.PointerDown(at);
+        Frames(2);
+        feed.PointerUp(at);
+        Frames(20);
+    }
+    Frames(40);
+    ExpectMatchesGolden("lizard_fight");
 }

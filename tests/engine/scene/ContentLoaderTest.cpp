@@ -259,11 +259,18 @@ TEST_F(ContentLoaderTest, CopyOfALiveObjectRemapsReferencesInsideAndKeepsOnesOut
 TEST_F(ContentLoaderTest, FaultsAreReportedWithFileAndPointer) {
     struct Case {
         const char* what;
-        const char* scene;
+        std::string scene;
         std::string error;  // one of the reported lines, in full unless `prefixOnly`
         bool prefixOnly = false;
     };
     const std::string at = "content/scenes/x.json: ";
+    // 100,000 levels of children: refused when read, before anything walks the tree.
+    std::string deep = R"({"objects": [)";
+    for (int i = 0; i < 100000; ++i)
+        deep += R"({"children": [)";
+    for (int i = 0; i < 100000; ++i)
+        deep += "]}";
+    deep += "]}";
     const std::vector<Case> cases = {
         {"wrong kind",
          R"({"objects": [{}, {}, {}, {"components": [{"type": "TestMover", "speed": "fast"}]}]})",
@@ -313,6 +320,16 @@ TEST_F(ContentLoaderTest, FaultsAreReportedWithFileAndPointer) {
          at + "/objects/0/overrides/Lid~1Knob: no object \"Lid/Knob\" in the prefab"},
         {"overrides outside a prefab instance", R"({"objects": [{"overrides": {}}]})",
          at + "/objects/0/overrides: overrides belong to a prefab instance"},
+        {"number beyond a double",
+         R"({"objects": [{"components": [{"type": "TestMover", "speed": 1e400}]}]})",
+         at + "not valid JSON", true},
+        {"number beyond a float",
+         R"({"objects": [{"components": [{"type": "TestMover", "speed": 1e300}]}]})",
+         at + "/objects/0/components/0/speed: number out of range"},
+        {"vector element beyond a float",
+         R"({"objects": [{"components": [{"type": "TestMover", "offset": [0, -1e39, 0]}]}]})",
+         at + "/objects/0/components/0/offset/1: number out of range"},
+        {"children nested too deep", deep, at + "not valid JSON: nested deeper than 256 levels"},
         {"transform as a component", R"({"objects": [{"components": [{"type": "Transform"}]}]})",
          at + "/objects/0/components/0/type: the transform is set with position, rotation and "
               "scale"},
@@ -329,6 +346,20 @@ TEST_F(ContentLoaderTest, FaultsAreReportedWithFileAndPointer) {
                            << ::testing::PrintToString(errors);
         EXPECT_EQ(Engine::Get().objectCount(), 0u) << c.what << ": a failed build leaves nothing";
     }
+}
+
+TEST_F(ContentLoaderTest, SceneNamesStayInsideTheSceneFolder) {
+    // A name from the command line must not reach files outside content/scenes.
+    WriteScene("x", R"({"objects": [{"name": "Inside"}]})");
+    std::ofstream(Scratch() / "outside.json") << R"({"objects": [{"name": "Outside"}]})";
+    for (const char* name : {"../outside", "/etc/passwd", "..\\outside", "a/../../outside", ""}) {
+        std::vector<std::string> errors;
+        EXPECT_FALSE(SceneManager::LoadSceneNow(name, LoadSceneMode::Single, &errors)) << name;
+        ASSERT_FALSE(errors.empty()) << name;
+        EXPECT_NE(errors.front().find("is not a scene name"), std::string::npos) << errors.front();
+        EXPECT_EQ(GameObject::Find("Outside"), nullptr) << name;
+    }
+    EXPECT_TRUE(SceneManager::LoadSceneNow("x"));
 }
 
 TEST_F(ContentLoaderTest, CommentsAreAllowedAndValidationRunsNoHooks) {

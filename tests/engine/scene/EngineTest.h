@@ -1,31 +1,6 @@
 #pragma once
-// Fixture for tests that drive the engine: a fresh engine, clock and log around every test.
+// Engine suites use the shared fixture under their old name.
 
-#include <gtest/gtest.h>
+#include "support/EngineFixture.h"
 
-#include <string>
-#include <string_view>
-
-#include "engine/core/Debug.h"
-#include "engine/scene/Engine.h"
-
-class EngineTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Engine::Reset();
-        Debug::ClearRecorded();
-    }
-    void TearDown() override { Engine::Reset(); }
-
-    static void Frames(int n, float dt = 1.f / 60.f) {
-        for (int i = 0; i < n; ++i)
-            Engine::Get().Tick(dt);
-    }
-    // True when some line logged during the test contains the fragment.
-    static bool Logged(std::string_view fragment) {
-        for (const std::string& line : Debug::Recorded()) {
-            if (line.find(fragment) != std::string::npos) return true;
-        }
-        return false;
-    }
-};
+using EngineTest = EngineFixture;

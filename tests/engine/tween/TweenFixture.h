@@ -2,23 +2,18 @@
 // A fresh engine with the tween system installed, stepped in frames of 1/8 s: every time in
 // these tests is a binary fraction, so "after 0.5 s" lands exactly on a frame.
 
-#include <gtest/gtest.h>
-
-#include "engine/core/Debug.h"
-#include "engine/scene/Engine.h"
+#include "support/EngineFixture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenSystem.h"
 
-struct TweenFixture : ::testing::Test {
+struct TweenFixture : EngineFixture {
     static constexpr float kDt = 0.125f;
 
     void SetUp() override {
-        Engine::Reset();
+        EngineFixture::SetUp();
         Engine::Get().AddSystem(&TweenSystem::Instance());
-        Debug::ClearRecorded();
     }
-    void TearDown() override { Engine::Reset(); }
 
     static void Frames(int n, float dt = kDt) {
         for (int i = 0; i < n; ++i)

@@ -81,4 +81,24 @@ TEST_F(AdmobAdControllerTest, RewardedCloseCountsTowardsTheReloadBackOff) {
     Tick(2.f);
     EXPECT_EQ(Requests("direct.rewarded.load"), loads + 1);
 }
+TEST_F(AdmobAdControllerTest, AControllerMadeAfterTheSdkStartedLoadsAndACopyTakesNoRole) {
+    // The SDK starts in the splash scene, before the game scene brings the controller.
+    GameObject::Create("Init")->AddComponent<AdmobInitlizationManager>();
+    Tick(2.f);
+    ASSERT_TRUE(AdmobInitlizationManager::instance->sdkInitialized());
+    Build();
+    EXPECT_TRUE(admob->interstitialAdmobAd);
+    EXPECT_TRUE(admob->rewardedAd);
+
+    // A reload brings a copy on the ad controller's object, which gives way and is destroyed.
+    GameObject* copy = GameObject::Create("Ads");
+    copy->AddComponent<AdController>();
+    copy->AddComponent<AdmobAdController>();
+    Tick(0.1f);
+    EXPECT_EQ(AdmobAdController::Instance, admob);
+    const int loads = Requests("direct.interstitial.load");
+    Tick(10.f);
+    EXPECT_EQ(Requests("direct.interstitial.load"), loads);
+}
+
 }  // namespace

@@ -51,7 +51,21 @@ protected:
     int initialized_ = 0;
 };
 
-TEST_F(QuorAnalysisManagerTest, StartUpGrantsConsentEnablesCrashesAndOpensReporting) {
+TEST_F(QuorAnalysisManagerTest, StartUpFollowsTheConsentAnswerEnablesCrashesAndOpensReporting) {
+    // Before the player has answered nothing is granted; an agreement grants every kind.
+    auto* m = MakeManager();
+    Tick();
+    for (auto [type, status] : Sdk().consent())
+        EXPECT_EQ(status, ConsentStatus::Denied) << ConsentTypeName(type);
+    AdSimulationSystem::Instance().consent().policy.alreadyGiven = true;
+    m->ApplyConsent();
+    for (auto [type, status] : Sdk().consent())
+        EXPECT_EQ(status, ConsentStatus::Granted) << ConsentTypeName(type);
+    AdSimulationSystem::Instance().consent().policy.alreadyGiven = false;
+}
+
+TEST_F(QuorAnalysisManagerTest, StartUpEnablesCrashesAndOpensReporting) {
+    AdSimulationSystem::Instance().consent().policy.alreadyGiven = true;
     auto* m = MakeManager();
     m->AdAnalysis(AdType::INTERSTITIAL);  // before the SDK has started: dropped
     Tick();
@@ -68,6 +82,7 @@ TEST_F(QuorAnalysisManagerTest, StartUpGrantsConsentEnablesCrashesAndOpensReport
     EXPECT_EQ(Sdk().CountOf("ad_interstitial"), 0u);
     m->AdAnalysis(AdType::INTERSTITIAL);
     EXPECT_EQ(Sdk().CountOf("ad_interstitial"), 1u);
+    AdSimulationSystem::Instance().consent().policy.alreadyGiven = false;
 }
 
 TEST_F(QuorAnalysisManagerTest, AFailedStartRetriesEveryTenSecondsUntilItSucceeds) {

@@ -150,13 +150,19 @@ TEST_F(BonusChoserTest, PayingTwiceIsRefused) {
     EXPECT_TRUE(s.speedBuy->activeSelf());
 }
 
-TEST_F(BonusChoserTest, CoinBurstFliesThreeImagesAndPutsThemBack) {
+TEST_F(BonusChoserTest, CoinBurstFliesEveryImageAndPutsThemBack) {
     Wheel w = Wheel::Make(1);
+    // Content may give the burst more than three images: the extra ones fly too.
+    for (int i = 0; i < 2; ++i) {
+        GameObject* extra = GameObject::Create("ExtraCash");
+        extra->SetActive(false);
+        w.chooser->AnimateCashOnVRewardedVideo.push_back(Ref<Image>(extra->AddComponent<Image>()));
+    }
     Frames(1);
     std::vector<GameObject*> cash;
     for (const Ref<Image>& i : w.chooser->AnimateCashOnVRewardedVideo)
         cash.push_back(i->gameObject());
-    ASSERT_EQ(cash.size(), 3u);
+    ASSERT_EQ(cash.size(), 5u);
     const Vector3 home = w.chooser->cashInitialPos->position();
     w.chooser->AddCash();
     Frames(1);
@@ -166,7 +172,11 @@ TEST_F(BonusChoserTest, CoinBurstFliesThreeImagesAndPutsThemBack) {
     Frames(20);  // 0.33 s
     EXPECT_FALSE(cash[1]->activeSelf());
     EXPECT_TRUE(cash[2]->activeSelf());
-    Frames(12);
+    Frames(12);  // 0.53 s: the set three are home, the extra ones still on their way
+    EXPECT_FALSE(cash[2]->activeSelf());
+    EXPECT_TRUE(cash[3]->activeSelf());
+    EXPECT_TRUE(cash[4]->activeSelf());
+    Frames(40);  // 1.2 s
     for (GameObject* c : cash) {
         EXPECT_FALSE(c->activeSelf());
         EXPECT_LT(Vector3::Distance(c->transform()->position(), home), 0.01f);

@@ -15,6 +15,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Text.h"
 #include "game/economy/CoinsManager.h"
+#include "game/economy/GalaryManager.h"
 #include "game/economy/UpgardeManager.h"
 #include "game/economy/UpgradeLinks.h"
 #include "game/player/CharacterController.h"

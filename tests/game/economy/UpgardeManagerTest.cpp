@@ -232,8 +232,7 @@ TEST_F(UpgardeManagerTest, StoredProgressReadsBackAfterAReload) {
 }
 
 TEST_F(UpgardeManagerTest, GalleryChoiceSetsTheFormForFree) {
-    Event<int> gallery;
-    UpgradeLinks::galleryCharacterUpdate = [&gallery] { return &gallery; };
+    Event<int>& gallery = GalarySystem::GalaryManager::onCharacterUpdate;
     Loaded s = Load();
     std::vector<int> raised;
     UpgardeManager::onCharacterUpGrade += [&](int index) { raised.push_back(index); };

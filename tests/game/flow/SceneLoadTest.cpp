@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/economy/GalaryManager.h"
 #include "game/flow/SceneLoad.h"
 #include "game/flow/SoundManager.h"
 #include "tests/game/flow/FlowFixture.h"
@@ -123,10 +124,12 @@ TEST_F(SceneLoadTest, BackToOpenWorldShowsTheSplashAndTheLizardReloadResetsTheSp
     EXPECT_FALSE(mainCanvus->activeSelf());
     EXPECT_TRUE(newInsect->activeSelf());  // only the full reload hides it
 
-    int resets = 0;
-    FlowLinks::resetSpecialItem = [&] { ++resets; };
+    // No gallery in this scene: the stored item comes off all the same.
+    GalarySystem::GalaryManager::SetSpecialItemUnlock(1);
+    GalarySystem::GalaryManager::SetSpecialItemId(3);
     MakeLoader()->ReloadSceneLizard();
-    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(GalarySystem::GalaryManager::SpecialItemUnlock(), 0);
+    EXPECT_EQ(GalarySystem::GalaryManager::SpecialItemId(), 0);
 }
 
 TEST_F(SceneLoadTest, AdButtonsClickThenReloadAfterTheirOwnWait) {

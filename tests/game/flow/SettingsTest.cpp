@@ -241,4 +241,29 @@ TEST_F(SettingsTest, BackPausesBehindTheExitPanelAndNoResumes) {
     EXPECT_TRUE(Application::quitRequested());
 }
 
+TEST_F(SettingsTest, BackClosesAnOpenSettingsPanelBeforeAskingToLeave) {
+    GameObject* exitPanel = GameObject::Create("ExitPanel");
+    exitPanel->SetActive(false);
+    auto* handler = GameObject::Create("Exit")->AddComponent<GameExitHandler>();
+    handler->exitPanel = exitPanel;
+    auto* button = GameObject::Create("SettingsButton")->AddComponent<PanelActivator>();
+    GameObject* panel = GameObject::Create("SettingsPanel");
+    panel->SetActive(false);
+    button->settingsPanel = panel;
+    button->ActivateVibratePanel();
+    auto back = [] {
+        InputSystem::Instance().feed().KeyDown(KeyCode::Escape);
+        Frames(1);
+        InputSystem::Instance().feed().KeyUp(KeyCode::Escape);
+        Frames(1);
+    };
+    back();
+    EXPECT_FALSE(button->isvibratePanel);
+    EXPECT_FALSE(exitPanel->activeSelf());
+    EXPECT_FLOAT_EQ(Time::timeScale, 1.f);
+    back();
+    EXPECT_TRUE(exitPanel->activeSelf());
+    handler->onUserClickYesNo(0);
+}
+
 }  // namespace

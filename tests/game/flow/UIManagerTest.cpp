@@ -21,6 +21,7 @@
 #include "game/analytics/AnalyticsSystem.h"
 #include "game/analytics/FirebaseConnection.h"
 #include "game/economy/CoinsManager.h"
+#include "game/economy/GalaryManager.h"
 #include "game/economy/UpgardeManager.h"
 #include "game/economy/UpgradeLinks.h"
 #include "game/flow/GameController.h"
@@ -274,12 +275,49 @@ TEST_F(UIManagerTestFixture, ReviveRunsGameplayAgain) {
     EXPECT_EQ(label->text, "Level 07");
     EXPECT_TRUE(Active(ui->gamplayPanel));
     EXPECT_FALSE(Active(ui->levelFailPanel));
+    // The revived run is the same attempt: it was reported when it began.
     std::vector<AnalyticsEvent> starts =
         AnalyticsSdk::Simulated().EventsNamed("KWEL_LevelStart_V1");
-    ASSERT_EQ(starts.size(), 2u);
-    const AnalyticsParameter* level = starts[1].Find("KWEL_Current_Level");
+    ASSERT_EQ(starts.size(), 1u);
+    const AnalyticsParameter* level = starts[0].Find("KWEL_Current_Level");
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(std::get<std::string>(level->value), "7");
+}
+
+TEST_F(UIManagerTestFixture, ALevelAttemptReportsOneStartHoweverOftenPlayResumes) {
+    MakeUi();
+    SetLevel(1);
+    // The first level's lessons pause play and resume it three times.
+    for (int i = 0; i < 4; ++i) {
+        Raise(GameState::Gameplay);
+        Frames(2);
+    }
+    EXPECT_EQ(Reported("KWEL_LevelStart_V1"), 1u);
+}
+
+TEST_F(UIManagerTestFixture, TheRatingQuestionComesOnLevelThreeThenEveryFifthUntilRated) {
+    struct Case {
+        int level;
+        int rateKey;
+        bool asked;
+    };
+    for (Case c : {Case{2, 1, false}, Case{3, 1, true}, Case{4, 1, false}, Case{8, 1, true},
+                   Case{13, 1, true}, Case{3, 0, false}}) {
+        SCOPED_TRACE(std::to_string(c.level) + (c.rateKey ? "" : " rated"));
+        Restart();
+        PlayerPrefs::SetInt("RATE_KEY", c.rateKey);
+        MakeAds();
+        MakeUi();
+        int asked = 0;
+        AdController::reviewDialogMethod += [&] { ++asked; };
+        SetLevel(c.level);
+        Raise(GameState::Gameplay);
+        Raise(GameState::Complete);
+        for (int i = 0; i < 1200 && !ActiveSelf(ui->nextButton); ++i)
+            Frames(1);
+        ASSERT_TRUE(ActiveSelf(ui->nextButton));
+        EXPECT_EQ(asked, c.asked ? 1 : 0);
+    }
 }
 
 TEST_F(UIManagerTestFixture, TheHintHandShowsOnceFromTwentyCoins) {
@@ -345,20 +383,23 @@ TEST_F(UIManagerTestFixture, TheThirdOpenWorldCompletionOffersTheSpecialItem) {
     for (bool lizard : {false, true}) {
         SCOPED_TRACE(lizard);
         Restart();
-        int resets = 0;
-        FlowLinks::resetSpecialItem = [&resets] { ++resets; };
         MakeUi(lizard);
         SetLevel(2);
         Raise(GameState::Gameplay);
         for (int run = 1; run <= 2; ++run) {
+            GalarySystem::GalaryManager::SetSpecialItemUnlock(1);
             Raise(GameState::CompleteOpenWorld);
+            EXPECT_EQ(GalarySystem::GalaryManager::SpecialItemUnlock(), 0);
             Seconds(1.6f);
             EXPECT_EQ(PlayerPrefs::GetInt(UIManager::kLevelCounterKey), run);
             EXPECT_TRUE(Active(ui->openWorldCompletePanel));
             EXPECT_FALSE(Active(ui->specialPopUpItem));
         }
+        GalarySystem::GalaryManager::SetSpecialItemUnlock(1);
+        GalarySystem::GalaryManager::SetSpecialItemId(2);
         Raise(GameState::CompleteOpenWorld);
-        EXPECT_EQ(resets, 3);
+        EXPECT_EQ(GalarySystem::GalaryManager::SpecialItemUnlock(), 0);
+        EXPECT_EQ(GalarySystem::GalaryManager::SpecialItemId(), 0);
         Seconds(1.35f);
         EXPECT_EQ(PlayerPrefs::GetInt(UIManager::kLevelCounterKey), 3);
         EXPECT_EQ(Active(ui->specialPopUpItem), !lizard);
@@ -449,8 +490,6 @@ TEST_F(UIManagerTestFixture, TheSeamsPointAtTheInterfaceUntilItIsDestroyed) {
     MakeUi(/*lizardScene=*/true);
     ASSERT_TRUE(CharacterController3::CompletionLinks::progressionBar);
     EXPECT_EQ(CharacterController3::CompletionLinks::progressionBar(), ui->progressionBar.get());
-    ASSERT_TRUE(CharacterController3::ControllerLinks::isLizardScene);
-    EXPECT_TRUE(CharacterController3::ControllerLinks::isLizardScene());
     ASSERT_TRUE(FlowLinks::uiPanels);
     FlowLinks::UiPanels panels = FlowLinks::uiPanels();
     EXPECT_TRUE(panels.isLizardScene);
@@ -462,7 +501,6 @@ TEST_F(UIManagerTestFixture, TheSeamsPointAtTheInterfaceUntilItIsDestroyed) {
     Frames(1);
     EXPECT_FALSE(UIManager::instance);
     EXPECT_FALSE(CharacterController3::CompletionLinks::progressionBar);
-    EXPECT_FALSE(CharacterController3::ControllerLinks::isLizardScene);
     EXPECT_FALSE(FlowLinks::uiPanels);
     EXPECT_FALSE(UpgradeLinks::hintHand);
     // The bus still reaches nobody: a late state change is harmless.

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
 #include "game/player/InputController.h"
+#include "game/economy/EconomyTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "tests/game/player/PlayerRig.h"
 #include "tests/game/player/PlayerTest.h"
@@ -35,6 +36,7 @@ struct PlayerPrefabTest : PlayerTest {
         RegisterTweenTypes(r);
         RegisterUiTypes(r);
         RegisterPlayerTypes(r);
+        RegisterEconomyTypes(r);  // the forms wear the gallery's head gear
     }
 };
 

@@ -1,0 +1,4 @@
+#pragma once
+
+// Scenario steps for the race scene: {"raceautoplay": seconds}.
+void RegisterRaceScenarioSteps();

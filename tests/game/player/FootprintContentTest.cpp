@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "game/GameBoot.h"
+#include "game/flow/GameController.h"
+#include "tests/game/ShippedContentTest.h"
+
+namespace {
+class FootprintContentTest : public ShippedContentTest {};
+
+// The shipped ground is what the insect's feet look for: prints appear once play starts, and
+// each is gone a second later.
+TEST_F(FootprintContentTest, TheInsectLeavesPrintsOnTheGroundWhileItRuns) {
+    GameBoot::InstallServices();
+    ASSERT_TRUE(SceneManager::LoadSceneNow("InsectScene"));
+    auto prints = [] {
+        int n = 0;
+        Engine::Get().ForEachObject([&](GameObject* go) {
+            if (go->name.find("FootStep") != std::string::npos) ++n;
+        });
+        return n;
+    };
+    for (int i = 0; i < 60; ++i)
+        Engine::Get().Tick(1.f / 60.f);
+    EXPECT_EQ(prints(), 0) << "none before play";
+    GameController::changeGameState(GameState::Gameplay);
+    for (int i = 0; i < 90; ++i)
+        Engine::Get().Tick(1.f / 60.f);
+    const int shown = prints();
+    EXPECT_GE(shown, 2);
+    EXPECT_LE(shown, 5) << "one every 0.3 s, each for a second";
+}
+}  // namespace
