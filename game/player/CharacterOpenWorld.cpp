@@ -18,6 +18,7 @@
 #include "game/flow/ReferenceManager.h"
 #include "game/flow/SoundManager.h"
 #include "game/flow/UIManager.h"
+#include "game/interaction/Fight.h"
 #include "game/interaction/MoveTowardPlayer.h"
 #include "game/player/CharacterController.h"
 #include "game/player/FindFreePlay.h"
@@ -64,6 +65,11 @@ void CharacterController::OpenWorldScenario() {
     if (openWorldBackButton) openWorldBackButton->gameObject()->SetActive(true);
     OpenWorldSetActive(currentInsect, true);
     if (currentInsectAnimator) currentInsectAnimator->SetTrigger("Walk");
+
+    if (InteractSyetem::Fight* fight = InteractSyetem::Fight::Instance.get()) {
+        OpenWorldSetActive(fight->endPointCharacter, false);
+        OpenWorldSetActive(fight->RemainendPointCharacter, false);
+    }
 
     if (SoundManager* sound = SoundManager::Instance.get()) {
         sound->PlayOneShot(sound->portalOpenSound, 1.f);

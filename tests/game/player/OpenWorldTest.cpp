@@ -23,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/GameTypes.h"
 #include "game/flow/UIManager.h"
+#include "game/interaction/Fight.h"
 #include "game/player/InsectController.h"
 #include "tests/engine/scene/EngineTest.h"
 #include "tests/game/player/PlayerRig.h"
@@ -237,8 +238,15 @@ TEST_F(OpenWorldTest, FirstVisitTimeline) {
     GameObject* castle = w.c->cutSceneCasle.get();
     EXPECT_TRUE(castle->activeSelf());
     EXPECT_FALSE(w.env->activeSelf());  // hidden when the controller starts
+    // The track's fight left its end-point figure standing.
+    auto* fight = GameObject::Create("Fight")->AddComponent<InteractSyetem::Fight>();
+    fight->endPointCharacter = GameObject::Create("EndFigure");
+    fight->RemainendPointCharacter = GameObject::Create("RemainFigure");
+    Frames(1);
 
     w.c->OpenWorldScenario();
+    EXPECT_FALSE(fight->endPointCharacter->activeSelf());
+    EXPECT_FALSE(fight->RemainendPointCharacter->activeSelf());
     Seconds(1.9f);
     EXPECT_FALSE(w.fade->activeSelf());
     EXPECT_FALSE(w.castleCam->activeSelf());
