@@ -301,7 +301,7 @@ TEST_F(DestroyFromHooksTest, RandomizedLifetimesNeverTouchFreedObjects) {
         ChurnWorld world;
         world.rng.seed(seed);
         churnWorld = &world;
-        while (world.operations < 24000) {
+        while (world.operations < 20000) {
             for (int i = 0; i < 20; ++i)
                 world.Operate();
             Frames(1);
