@@ -97,7 +97,9 @@ TEST_F(StoreSafetyTest, ReadOnlyStoreIsPlayedFromMemoryAndKept) {
     // Root may write anything, so the store is opened by an ordinary user in a child process.
     ASSERT_EQ(chmod(File().c_str(), 0444), 0);
     ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
-    if (geteuid() == 0) ASSERT_EQ(chown(dir_.c_str(), 65534, 65534), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(dir_.c_str(), 65534, 65534), 0);
+    }
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {

@@ -92,8 +92,10 @@ TEST_F(DestroyFromHooksTest, HookThatDestroysItsOwnObjectOrParentAtOnceRunsOnceA
         EXPECT_EQ(Count("child.OnDisable"), 1) << c.what;
         EXPECT_FALSE(childRef) << c.what;
         EXPECT_EQ(static_cast<bool>(parentRef), !c.parent) << c.what;
-        if (parentRef) EXPECT_EQ(Count("parent.OnDestroy"), 0) << c.what;
-        if (parentRef) DestroyImmediate(parentRef.get());
+        if (parentRef) {
+            EXPECT_EQ(Count("parent.OnDestroy"), 0) << c.what;
+            DestroyImmediate(parentRef.get());
+        }
     }
 }
 
