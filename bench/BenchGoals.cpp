@@ -2,12 +2,14 @@
 
 const std::vector<BenchGoal>& BenchGoals() {
     static const std::vector<BenchGoal> goals = {
-        {"BM_UpdateDispatch/10000", "ns_per_item", "<=", 5.0, "", "Update dispatch per component"},
-        {"BM_UpdateDispatch/10000", "ns", "<=", 3.0, "BM_UpdateHandLoop/10000",
+        {"BM_UpdateDispatch", "ns_per_item", "<=", 5.0, "", "Update dispatch per component"},
+        {"BM_UpdateDispatch", "ns", "<=", 3.0, "BM_UpdateHandLoop",
          "Update dispatch vs a hand-written loop (ratio)"},
-        {"BM_RoutineResume/10000", "ns_per_item", "<=", 10.0, "", "routine resume"},
+        {"BM_RoutineResume", "ns_per_item", "<=", 10.0, "", "routine resume"},
         {"BM_LoadScene2000", "ms", "<=", 16.0, "", "load a 2,000-object scene file"},
         {"BM_GameSceneFrame", "us", "<=", 83.0, "", "one frame of the game scene, full layout"},
+        {"BM_GameSceneFrame", "allocs_per_frame", "<=", 0.0, "",
+         "heap allocations per game-scene frame"},
         {"BM_LevelReload", "ms", "<=", 16.0, "", "reload the game scene (next level)"},
         {"BM_Tweens10k", "us", "<=", 100.0, "", "advance 10,000 live tweens one frame"},
         {"BM_Tweens10k", "allocs_per_frame", "<=", 0.0, "", "heap allocations per tween frame"},

@@ -6,7 +6,7 @@
 #include <vector>
 
 struct BenchGoal {
-    std::string benchmark;  // full benchmark name, e.g. "BM_UpdateDispatch/10000"
+    std::string benchmark;  // name and arguments, without options: "BM_TriggerVolumes/1000"
     // "ns", "us", "ms" (real time per iteration), "ns_per_item" (from SetItemsProcessed) or a
     // counter name such as "items_per_second".
     std::string metric;

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/HeapCounter.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameBoot.h"
@@ -24,8 +25,13 @@ void BM_GameSceneFrame(benchmark::State& state) {
     GameController::changeGameState(GameState::Gameplay);
     for (int i = 0; i < 60; ++i)
         Engine::Get().Tick(kFrameGameSceneBench);  // past the start-up work
+    const uint64_t before = BenchHeapAllocations();
     for (auto _ : state)
         Engine::Get().Tick(kFrameGameSceneBench);
+    if (BenchHeapCountingWorks()) {
+        state.counters["allocs_per_frame"] = static_cast<double>(BenchHeapAllocations() - before) /
+                                             static_cast<double>(state.iterations());
+    }
     Engine::Reset();
 }
 // goal: <= 83 us per frame on one core (>= 200 simulated seconds per wall second)

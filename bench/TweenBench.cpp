@@ -1,8 +1,5 @@
 // Cost of the tween pass: 10,000 live move tweens advanced by one frame, and the heap
-// allocations that pass makes. Allocations are counted by replacing the global operator new
-// and delete in this file (malloc/free underneath). The replacements are weak: if another
-// part of the program replaces them too, that one wins, there is no link clash, and the
-// benchmark says it could not count instead of reporting a wrong zero.
+// allocations that pass makes (counted as HeapCounter.h says).
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/HeapCounter.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -19,56 +17,6 @@
 #include "engine/tween/Tweens.h"
 
 namespace {
-std::atomic<uint64_t> heapAllocations{0};
-
-void* CountedAlloc(std::size_t n) {
-    heapAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n == 0 ? 1 : n);
-}
-}  // namespace
-
-__attribute__((weak)) void* operator new(std::size_t n) {
-    if (void* p = CountedAlloc(n)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((weak)) void* operator new[](std::size_t n) {
-    if (void* p = CountedAlloc(n)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((weak)) void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    return CountedAlloc(n);
-}
-__attribute__((weak)) void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    return CountedAlloc(n);
-}
-__attribute__((weak)) void operator delete(void* p) noexcept {
-    std::free(p);
-}
-__attribute__((weak)) void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-__attribute__((weak)) void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-__attribute__((weak)) void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-__attribute__((weak)) void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-__attribute__((weak)) void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-
-namespace {
-
-bool CountingWorks() {
-    const uint64_t before = heapAllocations.load();
-    int* probe = new int(7);
-    benchmark::DoNotOptimize(probe);
-    delete probe;
-    return heapAllocations.load() != before;
-}
 
 constexpr int kTweens = 10000;
 constexpr float kTweenFrame = 1.f / 60.f;
@@ -85,11 +33,11 @@ void BM_Tweens10k(benchmark::State& state) {
     }
     TweenSystem& tweens = TweenSystem::Instance();
     tweens.Advance(kTweenFrame, kTweenFrame);  // the first step reads the start values
-    const bool counting = CountingWorks();
-    const uint64_t before = heapAllocations.load();
+    const bool counting = BenchHeapCountingWorks();
+    const uint64_t before = BenchHeapAllocations();
     for (auto _ : state)
         tweens.Advance(kTweenFrame, kTweenFrame);
-    const uint64_t allocations = heapAllocations.load() - before;
+    const uint64_t allocations = BenchHeapAllocations() - before;
 
     if (counting) {
         state.counters["allocs_per_frame"] =

@@ -7,7 +7,6 @@
 #include "engine/camera/CameraSystem.h"
 #include "engine/camera/CameraTypes.h"
 #include "engine/input/InputSystem.h"
-#include "engine/input/InputTypes.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -32,7 +31,6 @@ void RegisterEngineTypes(Registry& registry) {
     RegisterRenderTypes(registry);
     RegisterSplineTypes(registry);
     RegisterTweenTypes(registry);
-    RegisterInputTypes(registry);
     RegisterUiTypes(registry);
 }
 

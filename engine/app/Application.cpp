@@ -1,4 +1,5 @@
 #include "engine/app/Application.h"
+#include "engine/scene/GuardedHook.h"
 
 #include <algorithm>
 #include <exception>
@@ -63,11 +64,7 @@ void ForEnabledComponents(Hook&& hook) {
     for (auto& r : targets) {
         Component* c = r.get();
         if (!c) continue;
-        try {
-            hook(*c);
-        } catch (const std::exception& e) {
-            Debug::LogError("{}: exception in OnApplicationQuit: {}", c->name(), e.what());
-        }
+        GuardedHook(*c, "OnApplicationQuit", [&] { hook(*c); });
     }
 }
 }  // namespace

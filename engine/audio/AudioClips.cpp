@@ -78,7 +78,7 @@ std::vector<std::string> AudioClips::AllNames() {
     for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it);
          it.increment(ec)) {
         if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
-        fs::path rel = fs::relative(it->path(), dir, ec).replace_extension();
+        fs::path rel = it->path().lexically_relative(dir).replace_extension();
         names.push_back(rel.generic_string());
     }
     std::sort(names.begin(), names.end());

@@ -1,4 +1,5 @@
 #include "engine/input/InputFeed.h"
+#include "engine/math/IsFinite.h"
 
 #include <cmath>
 
@@ -8,9 +9,6 @@ namespace {
 constexpr int kMaxPointerId = 31;    // more fingers than any phone reports
 constexpr size_t kMaxQueued = 4096;  // a stalled frame must not grow the queue without end
 
-bool FiniteInputFeed(Vector2 p) {
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
 }  // namespace
 
 void InputFeed::Push(Event e) {
@@ -25,7 +23,7 @@ void InputFeed::Push(Event e) {
 }
 
 void InputFeed::PointerDown(Vector2 position, int pointerId) {
-    if (pointerId < 0 || pointerId > kMaxPointerId || !FiniteInputFeed(position)) {
+    if (pointerId < 0 || pointerId > kMaxPointerId || !IsFinite(position)) {
         Debug::LogWarning("InputFeed: ignored pointer down (id {}, position {}, {})", pointerId,
                           position.x, position.y);
         return;
@@ -34,14 +32,14 @@ void InputFeed::PointerDown(Vector2 position, int pointerId) {
 }
 
 void InputFeed::PointerMove(Vector2 position, int pointerId) {
-    if (pointerId < 0 || pointerId > kMaxPointerId || !FiniteInputFeed(position)) return;
+    if (pointerId < 0 || pointerId > kMaxPointerId || !IsFinite(position)) return;
     Push({Event::Kind::PointerMove, pointerId, position});
 }
 
 void InputFeed::PointerUp(Vector2 position, int pointerId) {
     if (pointerId < 0 || pointerId > kMaxPointerId) return;
     // A release must never be lost, even with a broken position: the finger would stay down.
-    if (!FiniteInputFeed(position)) position = Vector2(0.f, 0.f);
+    if (!IsFinite(position)) position = Vector2(0.f, 0.f);
     Push({Event::Kind::PointerUp, pointerId, position});
 }
 

@@ -1,4 +1,5 @@
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/math/IsFinite.h"
 
 #include <cmath>
 #include <limits>
@@ -16,9 +17,6 @@ const Vector3 kDestinationExtents{4.f, 8.f, 4.f};
 constexpr float kArrived = 1e-3f;
 constexpr float kMovedOutside = 1e-4f;
 
-bool FiniteNavMeshAgent(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 }  // namespace
 
 bool NavMeshAgent::SetDestination(const Vector3& target) {
@@ -31,7 +29,7 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
         NavSystem::Instance().WarnNoMesh("NavMeshAgent.SetDestination");
         return false;
     }
-    if (!FiniteNavMeshAgent(target)) {
+    if (!IsFinite(target)) {
         Debug::LogWarning("NavMeshAgent '{}': destination is not a finite position", name());
         return false;
     }
@@ -83,7 +81,7 @@ bool NavMeshAgent::Warp(const Vector3& position) {
         NavSystem::Instance().WarnNoMesh("NavMeshAgent.Warp");
         return false;
     }
-    if (!FiniteNavMeshAgent(position) || !Place(position)) return false;
+    if (!IsFinite(position) || !Place(position)) return false;
     ResetPath();
     return true;
 }
@@ -96,8 +94,7 @@ bool NavMeshAgent::Place(const Vector3& near) {
     const NavMeshData* mesh = NavSystem::Instance().mesh();
     Vector3 point;
     NavMeshData::PolyRef poly = 0;
-    if (!mesh || !FiniteNavMeshAgent(near) ||
-        !mesh->FindNearest(near, kPlaceExtents, point, poly)) {
+    if (!mesh || !IsFinite(near) || !mesh->FindNearest(near, kPlaceExtents, point, poly)) {
         placedGeneration_ = -1;
         if (mesh && !warnedOffMesh_) {
             warnedOffMesh_ = true;

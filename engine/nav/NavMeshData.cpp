@@ -1,4 +1,5 @@
 #include "engine/nav/NavMeshData.h"
+#include "engine/math/IsFinite.h"
 
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
@@ -45,10 +46,6 @@ struct RcPtr {
     T& operator*() const { return *p; }
 };
 
-bool FiniteNavMeshData(float v) {
-    return std::isfinite(v);
-}
-
 const dtQueryFilter& AllAreas() {
     static const dtQueryFilter filter;  // includes every flag, every area at cost 1
     return filter;
@@ -91,15 +88,14 @@ void AppendBox(const NavMeshBuildBox& box, unsigned char area, std::vector<float
 }
 
 bool ValidSettings(const NavMeshBuildSettings& s, std::string& error) {
-    if (!FiniteNavMeshData(s.cellSize) || s.cellSize <= 0.f || !FiniteNavMeshData(s.cellHeight) ||
+    if (!IsFinite(s.cellSize) || s.cellSize <= 0.f || !IsFinite(s.cellHeight) ||
         s.cellHeight <= 0.f) {
         error = "cell size and cell height must be positive";
         return false;
     }
-    if (!FiniteNavMeshData(s.agentHeight) || s.agentHeight <= 0.f ||
-        !FiniteNavMeshData(s.agentRadius) || s.agentRadius < 0.f ||
-        !FiniteNavMeshData(s.agentMaxClimb) || s.agentMaxClimb < 0.f ||
-        !FiniteNavMeshData(s.agentMaxSlope)) {
+    if (!IsFinite(s.agentHeight) || s.agentHeight <= 0.f || !IsFinite(s.agentRadius) ||
+        s.agentRadius < 0.f || !IsFinite(s.agentMaxClimb) || s.agentMaxClimb < 0.f ||
+        !IsFinite(s.agentMaxSlope)) {
         error = "agent height must be positive and radius and climb not negative";
         return false;
     }
@@ -131,12 +127,11 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshBuildSettings& sett
     std::vector<int> walkTris;
     std::vector<unsigned char> walkAreas;
     for (const NavMeshBuildBox& box : boxes) {
-        bool finite = FiniteNavMeshData(box.center.x) && FiniteNavMeshData(box.center.y) &&
-                      FiniteNavMeshData(box.center.z) && FiniteNavMeshData(box.size.x) &&
-                      FiniteNavMeshData(box.size.y) && FiniteNavMeshData(box.size.z);
+        bool finite = IsFinite(box.center.x) && IsFinite(box.center.y) && IsFinite(box.center.z) &&
+                      IsFinite(box.size.x) && IsFinite(box.size.y) && IsFinite(box.size.z);
         for (int c = 0; c < 4 && finite; ++c) {
             for (int r = 0; r < 4; ++r)
-                finite = finite && FiniteNavMeshData(box.localToWorld[c][r]);
+                finite = finite && IsFinite(box.localToWorld[c][r]);
         }
         if (!finite) continue;  // a broken source must not poison the whole bake
         AppendBox(box, RC_NULL_AREA, box.walkable ? walkVerts : verts,

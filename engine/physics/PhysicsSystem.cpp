@@ -1,4 +1,5 @@
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/math/IsFinite.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -51,13 +52,6 @@ glm::quat Gl(const btQuaternion& q) {
 btMatrix3x3 Bt(const glm::mat3& m) {
     return {m[0][0], m[1][0], m[2][0], m[0][1], m[1][1], m[2][1], m[0][2], m[1][2], m[2][2]};
 }
-bool FinitePhysicsSystem(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-bool FinitePhysicsSystem(const glm::quat& q) {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
-
 struct PairKey {
     uint64_t lo = 0, hi = 0;
     bool operator==(const PairKey&) const = default;
@@ -733,7 +727,7 @@ void PhysicsSystem::Impl::SyncBody(int slot, float dt) {
     Transform* t = rb->transform();
     const glm::vec3 tPos = t->position();
     const glm::quat tRot = t->rotation();
-    if (!FinitePhysicsSystem(tPos) || !FinitePhysicsSystem(tRot)) {
+    if (!IsFinite(tPos) || !IsFinite(tRot)) {
         if (!b.warnedBadPose) {
             Debug::LogWarning("physics: the body of '{}' has a non-finite pose; it stays put",
                               rb->gameObject()->name);
@@ -774,7 +768,7 @@ void PhysicsSystem::Impl::SyncBody(int slot, float dt) {
             glm::vec3 lp = inv * (rec.center - tPos);
             glm::mat3 lb = invBasis * rec.local.axes;
             btTransform local(Bt(lb), Bt(lp));
-            if (!FinitePhysicsSystem(lp)) local = btTransform::getIdentity();
+            if (!IsFinite(lp)) local = btTransform::getIdentity();
             if (!rec.bt) continue;
             const btTransform& old = rec.bt->childLocal;
             bool same = (local.getOrigin() - old.getOrigin()).length2() <=
@@ -835,8 +829,7 @@ void PhysicsSystem::Impl::WriteBack(int slot) {
     } else if (body.isActive() || !b.hasWritten) {
         glm::vec3 p = Gl(body.getWorldTransform().getOrigin());
         glm::quat q = Gl(body.getWorldTransform().getRotation());
-        if (!FinitePhysicsSystem(p) || !FinitePhysicsSystem(q) ||
-            !FinitePhysicsSystem(Gl(body.getLinearVelocity()))) {
+        if (!IsFinite(p) || !IsFinite(q) || !IsFinite(Gl(body.getLinearVelocity()))) {
             if (!b.warnedBadPose) {
                 Debug::LogWarning("physics: the body of '{}' blew up; it was put back",
                                   rb->gameObject()->name);
@@ -1263,7 +1256,7 @@ void PhysicsSystem::AddBody(Rigidbody& rb) {
     Transform* t = rb.transform();
     glm::vec3 p = t->position();
     glm::quat q = t->rotation();
-    if (FinitePhysicsSystem(p) && FinitePhysicsSystem(q)) {
+    if (IsFinite(p) && IsFinite(q)) {
         btTransform pose(Bt(q), Bt(p));
         b.body->setWorldTransform(pose);
         b.body->setInterpolationWorldTransform(pose);
@@ -1387,8 +1380,8 @@ bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, flo
     const glm::vec3 o = origin;
     glm::vec3 d = direction;
     float len = glm::length(d);
-    if (!FinitePhysicsSystem(o) || !FinitePhysicsSystem(d) || !(len > 1e-12f) ||
-        std::isnan(maxDistance) || maxDistance < 0.f) {
+    if (!IsFinite(o) || !IsFinite(d) || !(len > 1e-12f) || std::isnan(maxDistance) ||
+        maxDistance < 0.f) {
         return false;
     }
     d /= len;

@@ -1,16 +1,11 @@
 #include "engine/physics/Rigidbody.h"
+#include "engine/math/IsFinite.h"
 
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Transform.h"
-
-namespace {
-bool FiniteRigidbody(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-}  // namespace
 
 void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
     t.Field("mass", &Rigidbody::mass)
@@ -40,7 +35,7 @@ Vector3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(const Vector3& v) {
-    if (isKinematic || !FiniteRigidbody(v)) return;
+    if (isKinematic || !IsFinite(v)) return;
     velocity_ = v;
     if (body_) {
         body_->setLinearVelocity(btVector3(v.x, v.y, v.z));
@@ -55,7 +50,7 @@ Vector3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& w) {
-    if (isKinematic || !FiniteRigidbody(w)) return;
+    if (isKinematic || !IsFinite(w)) return;
     angularVelocity_ = w;
     if (body_) {
         body_->setAngularVelocity(btVector3(w.x, w.y, w.z));
@@ -76,7 +71,7 @@ Quaternion Rigidbody::rotation() const {
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
-    if (!FiniteRigidbody(force)) return;
+    if (!IsFinite(force)) return;
     switch (mode) {
         case ForceMode::Force:
             force_ = glm::vec3(force_) + glm::vec3(force);
@@ -94,7 +89,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
-    if (!FiniteRigidbody(torque)) return;
+    if (!IsFinite(torque)) return;
     switch (mode) {
         case ForceMode::Force:
             torque_ = glm::vec3(torque_) + glm::vec3(torque);
@@ -112,7 +107,7 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
 }
 
 void Rigidbody::MovePosition(const Vector3& p) {
-    if (!FiniteRigidbody(p)) return;
+    if (!IsFinite(p)) return;
     movePosition_ = p;
     hasMovePosition_ = true;
 }

@@ -1,4 +1,5 @@
 #include "engine/physics/WorldShape.h"
+#include "engine/math/IsFinite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,15 +10,11 @@ namespace {
 constexpr float kShapeTiny = 1e-12f;
 constexpr float kParallel = 1e-6f;  // widens the box test's edge axes when edges are parallel
 
-bool FiniteWorldShape(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // Splits a world basis into a rotation and per-axis lengths. Skew is dropped; a column with
 // no length (zero scale) still gets a direction, so flattened objects keep a sane frame.
 void SplitBasis(const glm::mat3& basis, glm::mat3& axes, glm::vec3& lengths) {
     lengths = {glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2])};
-    if (!FiniteWorldShape(lengths)) {  // the shape comes out non-finite and is left out anyway
+    if (!IsFinite(lengths)) {  // the shape comes out non-finite and is left out anyway
         axes = glm::mat3(1.f);
         return;
     }
@@ -271,9 +268,8 @@ WorldShape WorldShape::CapsuleIn(const glm::mat3& basis, const glm::vec3& localC
 }
 
 bool WorldShape::Finite() const {
-    return ::FiniteWorldShape(center) && ::FiniteWorldShape(axes[0]) &&
-           ::FiniteWorldShape(axes[1]) && ::FiniteWorldShape(axes[2]) &&
-           ::FiniteWorldShape(halfExtents) && std::isfinite(radius) && std::isfinite(halfSegment);
+    return IsFinite(center) && IsFinite(axes[0]) && IsFinite(axes[1]) && IsFinite(axes[2]) &&
+           IsFinite(halfExtents) && std::isfinite(radius) && std::isfinite(halfSegment);
 }
 
 glm::vec3 WorldShape::Extents() const {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -120,10 +121,23 @@ T* GameObject::AddComponent() {
                                   component_detail::CallbackMask<T>()));
 }
 
+namespace component_detail {
+// A final class is matched by its exact type, which costs a compare instead of the hierarchy
+// walk of a dynamic_cast: the per-frame lookups (canvases, rect transforms) are of such classes.
+template <class T>
+T* As(Component* c) {
+    if constexpr (std::is_final_v<T>) {
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+}  // namespace component_detail
+
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = component_detail::As<T>(c.get())) return t;
     }
     return nullptr;
 }
@@ -132,7 +146,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = component_detail::As<T>(c.get())) out.push_back(t);
     }
     return out;
 }

@@ -94,7 +94,7 @@ std::vector<std::string> Resources::AllPrefabNames() {
          it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (ec) break;
         if (it->is_regular_file() && it->path().extension() == ".json") {
-            fs::path rel = fs::relative(it->path(), dir);
+            fs::path rel = it->path().lexically_relative(dir);  // no lookups per file
             rel.replace_extension();
             out.push_back(rel.generic_string());
         }

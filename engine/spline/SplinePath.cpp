@@ -1,4 +1,5 @@
 #include "engine/spline/SplinePath.h"
+#include "engine/math/IsFinite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +15,6 @@ namespace {
 constexpr float kSamePoint = 1e-5f;
 // Table segments per pruning chunk of the closest-point search.
 constexpr int kChunkSegments = 16;
-
-bool FiniteSplinePath(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 // One curve span p1 → p2 as a cubic a·u³ + b·u² + c·u + d, u in [0, 1]. Centripetal knots
 // (alpha 0.5) written in Hermite form: the tangents come from the neighbours p0 and p3.
@@ -56,7 +53,7 @@ void SplinePath::Describe(TypeBuilder<SplinePath>& t) {
 // ---- editing ------------------------------------------------------------------------------
 
 bool SplinePath::AcceptPoint(const Vector3& p, const char* what) const {
-    if (FiniteSplinePath(p)) return true;
+    if (IsFinite(p)) return true;
     Debug::LogWarning("SplinePath '{}': {} refused a point that is not a finite number", name(),
                       what);
     return false;
@@ -152,8 +149,7 @@ void SplinePath::BuildCurve() const {
     std::vector<Vector3> pts;
     pts.reserve(points_.size());
     for (const Vector3& p : points_) {
-        if (!FiniteSplinePath(p))
-            continue;  // content can hold anything; the editing API refuses these
+        if (!IsFinite(p)) continue;  // content can hold anything; the editing API refuses these
         if (!pts.empty() && Vector3::Distance(p, pts.back()) < kSamePoint) continue;
         pts.push_back(p);
     }
@@ -316,7 +312,7 @@ Quaternion SplinePath::GetRotationAtDistance(float distance, EndOfPathInstructio
 
 float SplinePath::GetClosestDistanceAlongPath(const Vector3& worldPoint) const {
     EnsureBuilt();
-    if (worldPos_.size() < 2 || !FiniteSplinePath(worldPoint)) return 0.f;
+    if (worldPos_.size() < 2 || !IsFinite(worldPoint)) return 0.f;
 
     float best = std::numeric_limits<float>::infinity();
     float bestAlong = 0.f;

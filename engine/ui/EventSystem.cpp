@@ -20,9 +20,11 @@ template <class F>
 void WalkActive(GameObject* go, F& f) {
     if (!go->activeInHierarchy()) return;
     if (!f(go)) return;
-    for (Transform* c : std::vector<Transform*>(go->transform()->children())) {
-        WalkActive(c->gameObject(), f);
-    }
+    // By index over the live list, re-reading its size: no copy per object per frame, and
+    // nothing here changes the hierarchy.
+    const auto& kids = go->transform()->children();
+    for (size_t i = 0; i < kids.size(); ++i)
+        WalkActive(kids[i]->gameObject(), f);
 }
 template <class F>
 void WalkScenes(F&& f) {
@@ -167,9 +169,9 @@ std::vector<EventSystem::DrawItem> EventSystem::CollectGraphics() {
                 }
             }
         }
-        for (Transform* child : std::vector<Transform*>(go->transform()->children())) {
-            self(child->gameObject(), ctx, self);
-        }
+        const auto& kids = go->transform()->children();
+        for (size_t i = 0; i < kids.size(); ++i)
+            self(kids[i]->gameObject(), ctx, self);
     };
     for (const auto& s : Engine::Get().scenes()) {
         if (!s->isLoaded) continue;

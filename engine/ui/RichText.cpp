@@ -64,11 +64,18 @@ std::optional<Color> ParseColor(const std::string& value) {
     return std::nullopt;
 }
 
+// Longer is never a tag; the bound keeps a text full of '<' from being scanned to its end
+// once per bracket.
+constexpr size_t kMaxTagLength = 64;
+
 // A recognised tag starting at text[at] ('<'), or nothing.
 std::optional<Tag> ReadTag(std::string_view text, size_t at) {
-    size_t end = text.find('>', at);
+    size_t end = text.substr(at, kMaxTagLength).find('>');
     if (end == std::string_view::npos) return std::nullopt;
+    end += at;
     std::string_view body = text.substr(at + 1, end - at - 1);
+    // A NUL would end the value early for the checks below, which read it as a C string.
+    if (body.find('\0') != std::string_view::npos) return std::nullopt;
     Tag t;
     t.length = end - at + 1;
     if (!body.empty() && body[0] == '/') {
@@ -101,11 +108,23 @@ std::optional<Tag> ReadTag(std::string_view text, size_t at) {
     return t;
 }
 
-size_t CodePointLength(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
+// Bytes of the UTF-8 code point at text[i]. A byte that does not start a well-formed sequence
+// counts as one character on its own, so it can never swallow the '<' of a tag after it.
+size_t CodePointLength(std::string_view text, size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    size_t n = 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        n = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        n = 3;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        n = 4;
+    }
+    if (i + n > text.size()) return 1;
+    for (size_t k = 1; k < n; ++k) {
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 1;
+    }
+    return n;
 }
 
 // Walks the text: `onTag(tag, raw)` for tags that take effect, `onChar(raw)` per visible code
@@ -135,7 +154,7 @@ void Walk(std::string_view text, OnTag&& onTag, OnChar&& onChar) {
                 }
             }
         }
-        size_t n = std::min(CodePointLength(static_cast<unsigned char>(text[i])), text.size() - i);
+        const size_t n = CodePointLength(text, i);
         if (!onChar(text.substr(i, n))) return;
         i += n;
     }

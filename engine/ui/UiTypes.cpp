@@ -4,9 +4,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/NavigationMarker.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -33,4 +35,7 @@ void RegisterUiTypes(Registry& registry) {
     registry.Add<Scrollbar>("Scrollbar");
     registry.Add<ScrollRect>("ScrollRect");
     registry.Add<NavigationMarker>("NavigationMarker");
+    // The on-screen sticks are interface controls: pointer handlers on a rect transform.
+    registry.Add<Joystick>("Joystick");
+    registry.Add<FloatingJoystick>("FloatingJoystick");
 }

@@ -16,8 +16,11 @@
 
 #include <cmath>
 #include <exception>
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -28,13 +31,28 @@
 
 class ExtendedPrefs {
 public:
+    // Whether d converts to I without leaving its range.
+    template <class I>
+    static bool FitsIn(double d) {
+        return d >= static_cast<double>(std::numeric_limits<I>::min()) &&
+               d <= static_cast<double>(std::numeric_limits<I>::max());
+    }
     template <class T>
     struct ListWrapper {
         std::vector<T> list;
 
         friend void to_json(nlohmann::json& j, const ListWrapper& w) { j = {{"list", w.list}}; }
         friend void from_json(const nlohmann::json& j, ListWrapper& w) {
-            w.list = j.at("list").template get<std::vector<T>>();
+            const nlohmann::json& list = j.at("list");
+            if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+                // A stored 1e300 read as an int would be undefined; it reads as no value.
+                for (const auto& e : list) {
+                    if (e.is_number_float() && !FitsIn<T>(e.template get<double>())) {
+                        throw std::out_of_range("a list number beyond the element's range");
+                    }
+                }
+            }
+            w.list = list.template get<std::vector<T>>();
         }
     };
 
@@ -104,7 +122,11 @@ public:
         try {
             std::string defaultText = nlohmann::json(defaultValue).dump();
             text = PlayerPrefs::GetString(key, defaultText);
-            return nlohmann::json::parse(text).template get<T>();
+            nlohmann::json j = nlohmann::json::parse(text);
+            // Every stored number is a 32-bit float or int: one beyond float range is damage,
+            // and converting it would be undefined.
+            if (!NumbersFit(j)) throw std::out_of_range("a number beyond float range");
+            return j.template get<T>();
         } catch (const std::exception& e) {
             Debug::LogWarning("ExtendedPrefs: '{}' holds no readable value ({}); using the default",
                               key, e.what());
@@ -130,6 +152,17 @@ public:
     }
 
 private:
+    static bool NumbersFit(const nlohmann::json& j) {
+        if (j.is_number_float()) {
+            return std::fabs(j.get<double>()) <= std::numeric_limits<float>::max();
+        }
+        if (j.is_structured()) {
+            for (const auto& e : j) {
+                if (!NumbersFit(e)) return false;
+            }
+        }
+        return true;
+    }
     static bool AllFinite(const nlohmann::json& j) {
         if (j.is_number_float()) return std::isfinite(j.get<double>());
         if (j.is_structured()) {

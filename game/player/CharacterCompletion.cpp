@@ -7,7 +7,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Routine.h"
 #include "engine/core/WhileAlive.h"
-#include "engine/input/Joystick.h"
+#include "engine/ui/Joystick.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"

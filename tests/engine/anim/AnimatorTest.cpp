@@ -10,6 +10,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/ValueCodec.h"
+#include "support/EngineFixture.h"
 
 namespace {
 constexpr float kFrameAnimator = 0.05f;
@@ -42,13 +43,13 @@ const char* kInsect = R"({
   ]
 })";
 
-struct AnimatorTest : ::testing::Test {
+struct AnimatorTest : public EngineFixture {
     void SetUp() override {
-        Engine::Reset();
+        EngineFixture::SetUp();
         RegisterAnimTypes(Registry::Get());
         Debug::ClearRecorded();
     }
-    void TearDown() override { Engine::Reset(); }
+    void TearDown() override { EngineFixture::TearDown(); }
 
     // Reads the controller the way a model's content file gives it.
     Animator* Make(const char* controllerJson, std::vector<std::string>* errors = nullptr) {

@@ -9,6 +9,7 @@
 #include "engine/app/RecordingUrlOpener.h"
 #include "engine/core/Debug.h"
 #include "engine/scene/Engine.h"
+#include "support/EngineFixture.h"
 
 namespace {
 std::vector<std::string> callsApplication;
@@ -29,16 +30,16 @@ public:
     void OnApplicationQuit() override { callsApplication.push_back(label + ".quit"); }
 };
 
-class ApplicationTest : public ::testing::Test {
+class ApplicationTest : public EngineFixture {
 protected:
     void SetUp() override {
-        Engine::Reset();
+        EngineFixture::SetUp();
         Engine::Get().AddSystem(&ApplicationSystem::Instance());
         Application::ResetState();
         Debug::ClearRecorded();
         callsApplication.clear();
     }
-    void TearDown() override { Engine::Reset(); }
+    void TearDown() override { EngineFixture::TearDown(); }
 
     static bool Logged(const std::string& part) {
         const auto& lines = Debug::Recorded();

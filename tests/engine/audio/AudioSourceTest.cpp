@@ -13,6 +13,7 @@
 #include "engine/scene/Objects.h"
 #include "engine/scene/Registry.h"
 #include "engine/time/Time.h"
+#include "support/EngineFixture.h"
 
 namespace {
 constexpr float kFrameAudioSource = 0.02f;
@@ -36,14 +37,14 @@ struct LogSink : AudioSink {
     void VoiceStopped(const AudioVoice& v) override { calls.push_back("stop " + v.clip->name()); }
 };
 
-class AudioSourceTest : public ::testing::Test {
+class AudioSourceTest : public EngineFixture {
 protected:
     void SetUp() override {
-        Engine::Reset();
+        EngineFixture::SetUp();
         RegisterAudioTypes(Registry::Get());
         Engine::Get().AddSystem(&AudioSystem::Instance());
     }
-    void TearDown() override { Engine::Reset(); }
+    void TearDown() override { EngineFixture::TearDown(); }
 
     AudioSource* MakeSource(const std::string& name = "Speaker") {
         GameObject* go = GameObject::Create(name);

@@ -14,6 +14,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Registry.h"
+#include "support/EngineFixture.h"
 
 namespace {
 constexpr float kFrameCameraBrain = 0.1f;
@@ -24,12 +25,12 @@ void ExpectNearCameraBrain(const Vector3& a, const Vector3& b, float eps = 1e-3f
     EXPECT_NEAR(a.z, b.z, eps);
 }
 
-struct CameraBrainTest : ::testing::Test {
+struct CameraBrainTest : public EngineFixture {
     Camera* cam = nullptr;
     CameraBrain* brain = nullptr;
 
     void SetUp() override {
-        Engine::Reset();
+        EngineFixture::SetUp();
         RegisterAnimTypes(Registry::Get());
         RegisterCameraTypes(Registry::Get());
         Engine::Get().AddSystem(&CameraSystem::Instance());
@@ -39,7 +40,7 @@ struct CameraBrainTest : ::testing::Test {
         brain = go->AddComponent<CameraBrain>();
         brain->defaultBlend = 0.f;
     }
-    void TearDown() override { Engine::Reset(); }
+    void TearDown() override { EngineFixture::TearDown(); }
 
     static VirtualCamera* Shot(const char* name, int priority, const Vector3& at,
                                float fov = 60.f) {

@@ -8,6 +8,7 @@
 #include "engine/input/Screen.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Registry.h"
+#include "support/EngineFixture.h"
 
 namespace {
 void ExpectNearCamera(const Vector3& a, const Vector3& b, float eps = 1e-3f) {
@@ -16,14 +17,14 @@ void ExpectNearCamera(const Vector3& a, const Vector3& b, float eps = 1e-3f) {
     EXPECT_NEAR(a.z, b.z, eps);
 }
 
-struct CameraTest : ::testing::Test {
+struct CameraTest : public EngineFixture {
     void SetUp() override {
-        Engine::Reset();
+        EngineFixture::SetUp();
         Screen::RestoreDefaults();
         RegisterCameraTypes(Registry::Get());
     }
     void TearDown() override {
-        Engine::Reset();
+        EngineFixture::TearDown();
         Screen::RestoreDefaults();
     }
     static Camera* MakeCamera(const Vector3& position, const Vector3& euler, bool ortho = false) {

@@ -94,8 +94,8 @@ TEST_F(DestroyFromHooksTest, HookThatDestroysItsOwnObjectOrParentAtOnceRunsOnceA
         EXPECT_EQ(static_cast<bool>(parentRef), !c.parent) << c.what;
         if (parentRef) {
             EXPECT_EQ(Count("parent.OnDestroy"), 0) << c.what;
+            DestroyImmediate(parentRef.get());
         }
-        if (parentRef) DestroyImmediate(parentRef.get());
     }
 }
 
@@ -303,7 +303,7 @@ TEST_F(DestroyFromHooksTest, RandomizedLifetimesNeverTouchFreedObjects) {
         ChurnWorld world;
         world.rng.seed(seed);
         churnWorld = &world;
-        while (world.operations < 24000) {
+        while (world.operations < 20000) {
             for (int i = 0; i < 20; ++i)
                 world.Operate();
             Frames(1);

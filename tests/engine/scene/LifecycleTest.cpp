@@ -332,9 +332,9 @@ class RemovesItselfOnAwake : public Component {
 public:
     void Awake() override { DestroyImmediate(this); }
 };
-struct LifecycleSelfDestructTest : ::testing::Test {
-    void SetUp() override { Engine::Reset(); }
-    void TearDown() override { Engine::Reset(); }
+struct LifecycleSelfDestructTest : public EngineFixture {
+    void SetUp() override { EngineFixture::SetUp(); }
+    void TearDown() override { EngineFixture::TearDown(); }
 };
 
 TEST_F(LifecycleSelfDestructTest, ActivationSurvivesAnAwakeThatDestroysItsObjectOrItself) {

@@ -13,6 +13,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/spline/SplinePath.h"
 #include "engine/spline/SplineTypes.h"
+#include "support/EngineFixture.h"
 
 namespace spline_test {
 
@@ -43,13 +44,13 @@ inline void ExpectNear(const Vector3& actual, const Vector3& expected, float tol
     EXPECT_NEAR(actual.z, expected.z, tol);
 }
 
-struct SplineFixture : ::testing::Test {
+struct SplineFixture : public EngineFixture {
     void SetUp() override {
-        Engine::Reset();
+        EngineFixture::SetUp();
         // Before any AddComponent: a class first seen unregistered keeps a nameless entry.
         RegisterSplineTypes(Registry::Get());
     }
-    void TearDown() override { Engine::Reset(); }
+    void TearDown() override { EngineFixture::TearDown(); }
 };
 
 }  // namespace spline_test

@@ -371,6 +371,36 @@ TEST_F(TweenTest, KillStopsWhereItIsAndCompleteJumpsToTheEnd) {
     }
 }
 
+TEST_F(TweenTest, KeptTweenThatFinishedNeverCompletesTwice) {
+    // Not auto-killed: it stays active after its end; a later Complete or Kill(true) must not
+    // run its completion again.
+    const std::pair<const char*, std::function<void(Tween&)>> acts[] = {
+        {"Complete", [](Tween& t) { t.Complete(); }},
+        {"Kill(true)", [](Tween& t) { t.Kill(true); }},
+        {"Complete then Kill(true)",
+         [](Tween& t) {
+             t.Complete();
+             t.Kill(true);
+         }},
+    };
+    for (const auto& [name, act] : acts) {
+        SCOPED_TRACE(name);
+        Engine::Reset();
+        Engine::Get().AddSystem(&TweenSystem::Instance());
+        Transform* t = Make("t");
+        int completes = 0;
+        Tween tw = Tweens::DOMove(t, {4.f, 0.f, 0.f}, 0.5f).SetAutoKill(false).OnComplete([&] {
+            ++completes;
+        });
+        Frames(8);
+        ASSERT_TRUE(tw.IsComplete());
+        ASSERT_EQ(completes, 1);
+        act(tw);
+        Frames(2);
+        EXPECT_EQ(completes, 1);
+    }
+}
+
 TEST_F(TweenTest, CompleteBeforeTheStartLandsOnTheRelativeEnd) {
     Transform* t = Make("t", {1.f, 0.f, 0.f});
     int completes = 0;

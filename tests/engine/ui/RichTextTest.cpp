@@ -20,6 +20,34 @@ TEST(RichTextTest, StripRemovesOnlyRealTags) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(RichText::Strip(c.in), c.out) << c.in;
+    // A NUL inside a tag makes it plain text: the checks must see the whole value.
+    const std::string nulSize("<size=12\0junk>x", 16);
+    EXPECT_EQ(RichText::Strip(nulSize), nulSize);
+    const std::string nulColor("<color=red\0x>y</color>", 23);
+    EXPECT_EQ(RichText::Strip(nulColor), nulColor);
+}
+
+TEST(RichTextTest, BrokenUtf8NeverSwallowsATag) {
+    // Each bad byte is one letter; the closing tag that Prefix appends and the tags that follow
+    // stay whole.
+    struct Case {
+        std::string text;
+        size_t count;
+        std::string prefix;
+        size_t visible;
+    };
+    const Case cases[] = {
+        {"<b>a\xF0</b>z", 2, "<b>a\xF0</b>", 3},
+        {"<b>\xE2\x82</b>", 5, "<b>\xE2\x82</b>", 2},
+        {"<i>\xC3", 1, "<i>\xC3</i>", 1},
+        {"\x80\xBF<b>x</b>", 3, "\x80\xBF<b>x</b>", 3},
+        {"<b>\xF0\x9F\x90\x9B!</b>", 1, "<b>\xF0\x9F\x90\x9B</b>", 2},  // a bug: one letter
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RichText::Prefix(c.text, c.count), c.prefix) << c.text;
+        EXPECT_EQ(RichText::VisibleLength(c.text), c.visible) << c.text;
+        EXPECT_EQ(RichText::Strip(c.text).find('<'), std::string::npos) << c.text;
+    }
 }
 
 TEST(RichTextTest, PrefixTypesLettersAndKeepsTagsWhole) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "game/ads/AdConstants.h"
 #include "game/ads/AdController.h"
 #include "game/ads/AdmobInitlizationManager.h"
@@ -35,13 +38,18 @@ TEST_F(AppOpenAdTest, AnAdIsFreshForJustUnderFourHours) {
         int shows;
         int newLoads;
     };
-    for (Case k : {Case{3 * 3600 + 59 * 60, 1, 0}, Case{4 * 3600, 0, 1}}) {
+    // Ages counted from the ad's load time, not from when the fixture was ready: the edge at
+    // exactly four hours is stale.
+    for (Case k :
+         {Case{3 * 3600 + 59 * 60, 1, 0}, Case{4 * 3600 - 0.001, 1, 0}, Case{4 * 3600, 0, 1}}) {
         SCOPED_TRACE(k.age);
         SetUp();
         AppOpenAdManager& m = Ready();
         ASSERT_TRUE(m.ad);
         int loads = Requests("direct.appopen.load");
-        DateTime::AdvanceClock(k.age);
+        const int64_t sinceLoad = DateTime::UtcNow().ticks - m.loadTime.ticks;
+        DateTime::AdvanceClock((k.age * 1e6 - static_cast<double>(sinceLoad)) / 1e6);
+        ASSERT_EQ(DateTime::UtcNow().ticks - m.loadTime.ticks, std::llround(k.age * 1e6));
         m.ShowAdIfAvailable();
         EXPECT_EQ(Requests("direct.appopen.show"), k.shows);
         EXPECT_EQ(Requests("direct.appopen.load") - loads, k.newLoads);

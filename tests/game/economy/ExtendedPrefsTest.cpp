@@ -144,6 +144,8 @@ TEST_F(ExtendedPrefsTest, UnreadableStoredTextGivesTheDefaultWarnsAndKeepsTheTex
         {"WrongKind", R"({"x":"1","y":2,"z":3})"},
         {"NullMember", R"({"x":null,"y":2,"z":3})"},
         {"Empty", ""},
+        {"BeyondFloat", R"({"x":1e300,"y":2,"z":3})"},
+        {"BeyondDouble", R"({"x":1e400,"y":2,"z":3})"},
     };
     for (const Case& c : cases) {
         PlayerPrefs::SetString(c.key, c.text);
@@ -155,6 +157,14 @@ TEST_F(ExtendedPrefsTest, UnreadableStoredTextGivesTheDefaultWarnsAndKeepsTheTex
     EXPECT_EQ(ExtendedPrefs::GetList<int>("ListAsArray", {5}), (std::vector<int>{5}));
     PlayerPrefs::SetString("ListOfText", R"({"list":["a"]})");
     EXPECT_TRUE(ExtendedPrefs::GetList<int>("ListOfText").empty());
+    // Numbers an int cannot hold read as no value, never as whatever a cast makes of them.
+    for (const char* text : {R"({"list":[1, 3e9]})", R"({"list":[1e300]})",
+                             R"({"list":[-2147483649.5]})", R"({"list":[1e400]})"}) {
+        PlayerPrefs::SetString("HugeInts", text);
+        EXPECT_EQ(ExtendedPrefs::GetList<int>("HugeInts", {7}), (std::vector<int>{7})) << text;
+    }
+    PlayerPrefs::SetString("HugeInts", R"({"list":[1, 2.0, -3]})");
+    EXPECT_EQ(ExtendedPrefs::GetList<int>("HugeInts"), (std::vector<int>{1, 2, -3}));
     // Written as an integer: the text read falls back to the default's text.
     PlayerPrefs::SetInt("IntKey", 4);
     EXPECT_EQ(ExtendedPrefs::GetColor("IntKey", Color::red()), Color::red());

@@ -43,6 +43,8 @@ struct BarCase {
 TEST_F(CompletionTest, BarEndsChangeTheStageAndOnlyTheEnds) {
     const BarCase cases[] = {
         {"an empty bar drops a stage and restarts almost full", 3, 0.05f, -0.25f, 2, 0.99f, 0},
+        // The lowest stage that can drop: stage 2 can be hurt, down to stage 1.
+        {"an empty bar at stage 2 drops to stage 1", 2, 0.05f, -0.25f, 1, 0.99f, 0},
         {"a full bar (clamped) gains a stage and restarts empty", 2, 0.9f, 0.2f, 3, 0.f, 0},
         {"between the ends nothing changes", 2, 0.5f, 0.25f, 2, 0.75f, 0},
         {"an empty bar at stage 1 fails the level", 1, 0.1f, -0.25f, 0, 0.f, 1},

@@ -4,7 +4,6 @@
 
 #include "engine/EngineSetup.h"
 #include "engine/anim/Animator.h"
-#include "engine/input/InputTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
@@ -31,7 +30,6 @@ struct PlayerPrefabTest : PlayerTest {
         // Registering twice is harmless, so this holds once the engine's list grows too.
         Registry& r = Registry::Get();
         RegisterEngineTypes(r);
-        RegisterInputTypes(r);
         RegisterPhysicsTypes(r);
         RegisterTweenTypes(r);
         RegisterUiTypes(r);

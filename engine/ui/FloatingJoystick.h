@@ -1,7 +1,7 @@
 #pragma once
 // The stick the open world uses: a Joystick that starts in Floating mode.
 
-#include "engine/input/Joystick.h"
+#include "engine/ui/Joystick.h"
 
 class FloatingJoystick final : public Joystick {
 public:

@@ -1,11 +1,10 @@
-#include "engine/input/Joystick.h"
+#include "engine/ui/Joystick.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/input/FloatingJoystick.h"
-#include "engine/input/InputTypes.h"
+#include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/UiFixture.h"
 
 namespace {
@@ -13,11 +12,6 @@ namespace {
 // 100) at the screen's centre, the knob a child of it.
 class JoystickTest : public UiTest {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        RegisterInputTypes(Registry::Get());
-    }
-
     Joystick* Make(JoystickType type) {
         GameObject* canvas = MakeCanvas();
         GameObject* area = MakeElement(canvas, "Area", {0.f, 0.f}, {720.f, 1280.f});
