@@ -4,7 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
-#include "engine/input/Joystick.h"
+#include "engine/ui/Joystick.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"

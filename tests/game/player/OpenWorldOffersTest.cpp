@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/InputSystem.h"
-#include "engine/input/Joystick.h"
+#include "engine/ui/Joystick.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
