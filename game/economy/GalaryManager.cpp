@@ -195,11 +195,7 @@ void GalaryManager::SelectedCharacter(int index) {
     GalaryItem* tile = GalaryTile(characterItems, index);
     if (tile) {
         tile->Unlock(galleryInsectData.At(index));
-        if (selectedCharacter) {
-            if (const InsectProfile* p = galleryInsectData.At(index)) {
-                selectedCharacter->sprite = p->insectPicture;
-            }
-        }
+        ShowPicture(characterItems, galleryInsectData, index);
         currentGalaryItem = tile;
     }
     const int last = std::min(index + kFormsAhead, static_cast<int>(characterItems.size()) - 1);
@@ -227,7 +223,7 @@ void GalaryManager::SelectedSpecialItem(int index) {
     GalaryItem* tile = GalaryTile(specialItems, index);
     if (tile) tile->Unlock(specialInsectData.At(index));
     if (index > 0) {
-        ShowPicture(specialInsectData.At(index));
+        ShowPicture(specialItems, specialInsectData, index);
     } else {
         ShowPreview(false);
     }
@@ -250,8 +246,24 @@ void GalaryManager::ShowPreview(bool shown) {
     if (selectedCharacter) selectedCharacter->gameObject()->SetActive(shown);
 }
 
-void GalaryManager::ShowPicture(const InsectProfile* profile) {
-    if (selectedCharacter && profile) selectedCharacter->sprite = profile->insectPicture;
+void GalaryManager::ShowPicture(const std::vector<Ref<GalaryItem>>& tiles,
+                                const GalleryInsectData& data, int index) {
+    if (!selectedCharacter) return;
+    if (const InsectProfile* profile = data.At(index)) {
+        selectedCharacter->sprite = profile->insectPicture;
+    }
+    // The tile's picture carries the look (its tint) the preview should repeat.
+    if (GalaryItem* tile = GalaryTile(tiles, index)) {
+        if (tile->characterImage) selectedCharacter->color = tile->characterImage->color;
+    }
+}
+
+void GalaryManager::SetTabLook(Button* tab, bool on) const {
+    if (!tab) return;
+    if (auto* img = tab->GetComponent<Image>()) {
+        img->sprite = on ? contentOnButtonSprite : contentOffButtonSprite;
+        img->color = on ? contentOnButtonColor : contentOffButtonColor;
+    }
 }
 
 // ---- Panel -----------------------------------------------------------------------------------
@@ -302,24 +314,13 @@ void GalaryManager::CharacterContent() {
     GalaryShow(
         specialItemContent ? Ref<GameObject>(specialItemContent->gameObject()) : Ref<GameObject>(),
         false);
-    if (charcaterSelectionButton) {
-        if (auto* img = charcaterSelectionButton->GetComponent<Image>()) {
-            img->sprite = contentOnButtonSprite;
-        }
-    }
-    if (specialItemSelectionButton) {
-        if (auto* img = specialItemSelectionButton->GetComponent<Image>()) {
-            img->sprite = contentOffButtonSprite;
-        }
-    }
+    SetTabLook(charcaterSelectionButton.get(), true);
+    SetTabLook(specialItemSelectionButton.get(), false);
     if (scrollRect) scrollRect->content = characterContent;
-    const int level = MaxMergedCharacter();
-    if (level > 0) {
-        SnapTo(level - 1, static_cast<int>(characterItems.size()));
-    } else {
-        SnapTo(0, static_cast<int>(characterItems.size()));
-        ShowPicture(galleryInsectData.At(0));
-    }
+    // Back from the head-gear tab the preview shows the current form again, not the item.
+    const int index = CurrentFormIndex();
+    SnapTo(index, static_cast<int>(characterItems.size()));
+    ShowPicture(characterItems, galleryInsectData, index);
 }
 
 void GalaryManager::SpecialItemContent() {
@@ -330,20 +331,12 @@ void GalaryManager::SpecialItemContent() {
     GalaryShow(
         specialItemContent ? Ref<GameObject>(specialItemContent->gameObject()) : Ref<GameObject>(),
         true);
-    if (specialItemSelectionButton) {
-        if (auto* img = specialItemSelectionButton->GetComponent<Image>()) {
-            img->sprite = contentOnButtonSprite;
-        }
-    }
-    if (charcaterSelectionButton) {
-        if (auto* img = charcaterSelectionButton->GetComponent<Image>()) {
-            img->sprite = contentOffButtonSprite;
-        }
-    }
+    SetTabLook(specialItemSelectionButton.get(), true);
+    SetTabLook(charcaterSelectionButton.get(), false);
     if (scrollRect) scrollRect->content = specialItemContent;
     SnapTo(SpecialItemId(), static_cast<int>(specialItems.size()));
     if (SpecialItemUnlock() == 1) {
-        ShowPicture(specialInsectData.At(SpecialItemId()));
+        ShowPicture(specialItems, specialInsectData, SpecialItemId());
     } else {
         ShowPreview(false);
     }
@@ -445,6 +438,8 @@ void GalaryManager::Describe(TypeBuilder<GalaryManager>& t) {
         .Field("specialItemContent", &GalaryManager::specialItemContent)
         .Field("contentOnButtonSprite", &GalaryManager::contentOnButtonSprite)
         .Field("contentOffButtonSprite", &GalaryManager::contentOffButtonSprite)
+        .Field("contentOnButtonColor", &GalaryManager::contentOnButtonColor)
+        .Field("contentOffButtonColor", &GalaryManager::contentOffButtonColor)
         .Field("galaryButton", &GalaryManager::galaryButton)
         .Field("charcaterSelectionButton", &GalaryManager::charcaterSelectionButton)
         .Field("specialItemSelectionButton", &GalaryManager::specialItemSelectionButton)

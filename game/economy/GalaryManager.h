@@ -13,6 +13,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Registry.h"
 #include "game/economy/GalleryInsectData.h"
@@ -62,6 +63,8 @@ public:
     Ref<RectTransform> specialItemContent;
     std::string contentOnButtonSprite = "tab_on";  // the tab buttons' pictures
     std::string contentOffButtonSprite = "tab_off";
+    Color contentOnButtonColor = Color::white();  // their tints, on and off
+    Color contentOffButtonColor = Color::gray();
     Ref<Button> galaryButton;
     Ref<Button> charcaterSelectionButton;
     Ref<Button> specialItemSelectionButton;
@@ -138,7 +141,9 @@ private:
     void UnlockSpecialTilesBelowOffer();
     void PriceNextForm();
     void ShowPreview(bool shown);
-    void ShowPicture(const InsectProfile* profile);
+    void ShowPicture(const std::vector<Ref<GalaryItem>>& tiles, const GalleryInsectData& data,
+                     int index);
+    void SetTabLook(Button* tab, bool on) const;
     int CurrentFormIndex() const;
 
     float scrollTarget_ = 1.f;
