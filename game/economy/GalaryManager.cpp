@@ -276,7 +276,7 @@ void GalaryManager::OpenGalary() {
 
 void GalaryManager::ActivePanel(int index) {
     if (index != 0) {
-        Debug::Log("Wrong Panel Index ");
+        Debug::LogWarning("Wrong Panel Index ");
         return;
     }
     galaryPanel = !galaryPanel;
