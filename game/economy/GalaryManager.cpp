@@ -157,17 +157,6 @@ void GalaryManager::OnDestroy() {
 
 // ---- Tiles -----------------------------------------------------------------------------------
 
-const InsectProfile* GalaryManager::ProfileOf(const GalaryItem& item) const {
-    const std::vector<Ref<GalaryItem>>& tiles =
-        item.storeItemType == StoreItemType::Character ? characterItems : specialItems;
-    const GalleryInsectData& data =
-        item.storeItemType == StoreItemType::Character ? galleryInsectData : specialInsectData;
-    for (size_t i = 0; i < tiles.size(); ++i) {
-        if (tiles[i].get() == &item) return data.At(static_cast<int>(i));
-    }
-    return nullptr;
-}
-
 void GalaryManager::OnGameStart() {
     for (auto [tiles, data] : {std::pair{&characterItems, &galleryInsectData},
                                std::pair{&specialItems, &specialInsectData}}) {
@@ -347,7 +336,6 @@ void GalaryManager::SnapTo(int index, int count) {
     // An empty tab has nowhere to scroll (and 1 - index / 0 is no position).
     if (count <= 0) return;
     const float target = 1.f - static_cast<float>(index) / static_cast<float>(count);
-    scrollTarget_ = target;
     Scrollbar* bar = scrollRect ? scrollRect->verticalScrollbar.get() : nullptr;
     const float from =
         bar ? bar->value() : (scrollRect ? scrollRect->verticalNormalizedPosition() : target);

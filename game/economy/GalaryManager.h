@@ -127,9 +127,6 @@ public:
     void SnapTo(int index, int count);
     void OnGameStart();
 
-    // The record behind a tile, by tab; null when the catalogue is shorter.
-    const InsectProfile* ProfileOf(const GalaryItem& item) const;
-
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
@@ -145,8 +142,6 @@ private:
                      int index);
     void SetTabLook(Button* tab, bool on) const;
     int CurrentFormIndex() const;
-
-    float scrollTarget_ = 1.f;
 };
 
 }  // namespace GalarySystem
