@@ -363,7 +363,9 @@ void GalaryManager::AddCash() {
     if (FirebaseConnection* analytics = FirebaseConnection::instance.get()) {
         analytics->Check_RewardedAdsOn_StoreCash();
     }
-    const int amount = PurchesCash();
+    // A stored amount below the first payout was never written by us: the ad pays at least
+    // that much, and the growth goes on from there, rather than taking coins away.
+    const int amount = std::max(PurchesCash(), kFirstFreeCash);
     CoinsManager* coins = CoinsManager::Instance.get();
     if (coins) {
         coins->AddCoins(amount);
