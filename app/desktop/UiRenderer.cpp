@@ -217,6 +217,55 @@ void DrawInsectPortrait(ImDrawList* list, ImVec2 lo, ImVec2 hi, int form, const 
     }
 }
 
+// Gallery pictures named "gear_*": the head-gear item drawn in the picture's colour.
+void DrawGearPortrait(ImDrawList* list, ImVec2 lo, ImVec2 hi, const std::string& kind,
+                      const Color& tint, float alpha) {
+    const float w = hi.x - lo.x, h = hi.y - lo.y;
+    if (w <= 0.f || h <= 0.f) return;
+    const float u = std::min(w, h);
+    const ImVec2 c((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
+    const ImU32 fill = ToU32(tint, alpha);
+    const ImU32 dark = ToU32(Color(tint.r * 0.5f, tint.g * 0.5f, tint.b * 0.5f, tint.a), alpha);
+    const ImU32 accent = ToU32(Color(0.85f, 0.28f, 0.23f), alpha);
+    const float line = std::max(1.f, u * 0.05f);
+    auto at = [&](float x, float y) { return ImVec2(c.x + x * u, c.y + y * u); };
+    if (kind == "crown") {
+        list->AddRectFilled(at(-0.35f, 0.f), at(0.35f, 0.2f), fill);
+        list->AddTriangleFilled(at(-0.35f, -0.2f), at(-0.18f, 0.f), at(-0.35f, 0.f), fill);
+        list->AddTriangleFilled(at(-0.18f, 0.f), at(0.f, -0.28f), at(0.18f, 0.f), fill);
+        list->AddTriangleFilled(at(0.18f, 0.f), at(0.35f, -0.2f), at(0.35f, 0.f), fill);
+        list->AddCircleFilled(at(0.f, 0.1f), u * 0.05f, accent, 12);
+    } else if (kind == "tophat") {
+        list->AddRectFilled(at(-0.38f, 0.14f), at(0.38f, 0.22f), fill);
+        list->AddRectFilled(at(-0.22f, -0.3f), at(0.22f, 0.16f), fill);
+        list->AddRectFilled(at(-0.22f, 0.02f), at(0.22f, 0.1f), accent);
+    } else if (kind == "cap") {
+        list->PathArcTo(at(0.f, 0.12f), u * 0.3f, 3.14159265f, 6.2831853f, 24);
+        list->PathFillConvex(fill);
+        list->AddRectFilled(at(0.f, 0.08f), at(0.42f, 0.14f), dark);
+    } else if (kind == "horns") {
+        list->AddTriangleFilled(at(-0.3f, 0.2f), at(-0.1f, 0.2f), at(-0.36f, -0.3f), fill);
+        list->AddTriangleFilled(at(0.1f, 0.2f), at(0.3f, 0.2f), at(0.36f, -0.3f), fill);
+    } else if (kind == "halo") {
+        ImVec2 ring[32];
+        for (int i = 0; i < 32; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / 32.f;
+            ring[i] = at(0.36f * std::cos(a), 0.14f * std::sin(a));
+        }
+        list->AddPolyline(ring, 32, fill, ImDrawFlags_Closed, line * 1.6f);
+    } else if (kind == "flower") {
+        for (int i = 0; i < 5; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / 5.f;
+            list->AddCircleFilled(at(0.17f * std::cos(a), 0.17f * std::sin(a)), u * 0.13f, fill,
+                                  16);
+        }
+        list->AddCircleFilled(c, u * 0.1f, ToU32(Color(0.95f, 0.76f, 0.19f), alpha), 16);
+    } else {  // no item
+        list->AddCircle(c, u * 0.3f, fill, 32, line);
+        list->AddLine(at(-0.21f, 0.21f), at(0.21f, -0.21f), fill, line);
+    }
+}
+
 // Round sprites by name: knobs, dots and circles show as ellipses within their rectangle.
 std::vector<Vector2> Ellipse(const RectTransform& rt) {
     Rect r = rt.rect();
@@ -325,6 +374,12 @@ void UiRenderer::Draw(ImDrawList* list, Vector2 framebufferScale) {
                     ImVec2 hi(std::max({c[0].x, c[1].x, c[2].x, c[3].x}),
                               std::max({c[0].y, c[1].y, c[2].y, c[3].y}));
                     DrawInsectPortrait(list, lo, hi, std::atoi(sprite.c_str() + 7), col, alpha);
+                } else if (sprite.rfind("gear_", 0) == 0 && image->type != ImageType::Filled) {
+                    ImVec2 lo(std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
+                              std::min({c[0].y, c[1].y, c[2].y, c[3].y}));
+                    ImVec2 hi(std::max({c[0].x, c[1].x, c[2].x, c[3].x}),
+                              std::max({c[0].y, c[1].y, c[2].y, c[3].y}));
+                    DrawGearPortrait(list, lo, hi, sprite.substr(5), col, alpha);
                 } else if (round && image->type != ImageType::Filled && image->rectTransform()) {
                     shape = Ellipse(*image->rectTransform());
                 } else {
