@@ -24,6 +24,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/ReferenceManager.h"
 #include "game/flow/SoundManager.h"
+#include "game/flow/UIManager.h"
 #include "game/player/CharacterController.h"
 
 namespace GalarySystem {
@@ -417,6 +418,8 @@ void GalaryManager::EquipOfferedItem() {
     SetSpecialItemUnlock(id > 0 ? 1 : 0);
     UpGradeSpecialItem(id);
     GalaryShow(specialPopUpPanel, false);
+    // The interface that offered it moves on to its open-world panel.
+    if (UIManager* ui = UIManager::instance.get()) ui->CloseSpecialItemOffer();
 }
 
 void GalaryManager::Describe(TypeBuilder<GalaryManager>& t) {

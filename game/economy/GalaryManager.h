@@ -116,7 +116,8 @@ public:
     void SpecialItemContent();
     void ShowRewardedVideo();
     void PlayAd();
-    // The offer's Equip button: wear the item the offer unlocked and close the pop-up.
+    // The offer's Equip button: wear the item the offer unlocked, close the pop-up and let the
+    // interface go on to its open-world panel.
     void EquipOfferedItem();
 
     // Reward callbacks.
