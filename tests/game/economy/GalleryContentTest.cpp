@@ -76,6 +76,26 @@ TEST_F(GalleryContentTest, TheGameSceneCarriesAWiredGalleryAndEveryFormWearsTheH
         }
     }
 
+    // The offer, taken: its reward unlocks the next item and Equip puts it on and closes it.
+    GameObject* offer = GameObject::FindByPath("/MainCanvas/Gallery/SpecialPopUp");
+    ASSERT_NE(offer, nullptr);
+    offer->SetActive(true);
+    g->UnlockItem();
+    EXPECT_EQ(GalaryManager::SpecialItemId(), 1);
+    EXPECT_EQ(GalaryManager::TotalSpecialItemUnlock(), 2);
+    GameObject* equip = GameObject::FindByPath("/MainCanvas/Gallery/SpecialPopUp/Card/Equip");
+    ASSERT_NE(equip, nullptr);
+    ASSERT_TRUE(equip->activeInHierarchy());
+    for (int i = 0; i < 400; ++i)
+        Engine::Get().Tick(1.f / 60.f);  // the start-up covers are gone
+    const auto pressed = equip->GetComponent<Button>()->Press();
+    ASSERT_TRUE(pressed) << pressed.detail;
+    EXPECT_FALSE(offer->activeSelf());
+    auto* worn = cc->currentInsect->GetComponentInChildren<GalarySystem::SpecialItem>(true);
+    ASSERT_NE(worn, nullptr);
+    EXPECT_TRUE(worn->items[0]->activeSelf());
+    EXPECT_EQ(GalaryManager::TotalSpecialItemUnlock(), 2) << "taking the offer skips nothing";
+
     // The home screen's button opens the panel.
     GameObject* button = GameObject::FindByPath("/MainCanvas/HomePanel/GalleryButton");
     ASSERT_NE(button, nullptr);
