@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -196,6 +197,98 @@ void FillFan(ImDrawList* list, const std::vector<ImVec2>& pts, ImU32 color) {
     }
 }
 
+// Gallery pictures named "insect_NN": a small drawing of form NN seen from above, its body in
+// the picture's colour with more segments for later forms, legs, antennae and eyes, so a tile
+// shows the form and not a coloured square.
+void DrawInsectPortrait(ImDrawList* list, ImVec2 lo, ImVec2 hi, int form, const Color& body,
+                        float alpha) {
+    const float w = hi.x - lo.x, h = hi.y - lo.y;
+    if (w <= 0.f || h <= 0.f) return;
+    const float cx = (lo.x + hi.x) * 0.5f;
+    const int segments = 3 + std::clamp(form, 1, 35) / 7;  // 3 .. 8
+    const float unit = std::min(w, h);
+    const float headR = unit * 0.14f;
+    const float step = (h * 0.78f - headR * 2.f) / static_cast<float>(segments);
+    const ImU32 fill = ToU32(body, alpha);
+    const ImU32 dark = ToU32(Color(body.r * 0.45f, body.g * 0.45f, body.b * 0.45f, body.a), alpha);
+    const float headY = lo.y + h * 0.12f + headR;
+    // Tail first, so the head is drawn on top.
+    for (int i = segments; i >= 1; --i) {
+        const float y = headY + headR * 0.6f + step * static_cast<float>(i);
+        const float r = unit * (0.15f - 0.09f * static_cast<float>(i - 1) /
+                                            static_cast<float>(std::max(segments - 1, 1)));
+        if (i <= 3) {
+            list->AddLine(ImVec2(cx - r * 1.9f, y + r * 0.4f), ImVec2(cx + r * 1.9f, y + r * 0.4f),
+                          dark, std::max(1.f, unit * 0.025f));
+        }
+        list->AddCircleFilled(ImVec2(cx, y), r, dark, 20);
+        list->AddCircleFilled(ImVec2(cx, y), r * 0.86f, fill, 20);
+    }
+    list->AddLine(ImVec2(cx - headR * 0.4f, headY - headR * 0.8f),
+                  ImVec2(cx - headR * 1.1f, headY - headR * 1.8f), dark,
+                  std::max(1.f, unit * 0.02f));
+    list->AddLine(ImVec2(cx + headR * 0.4f, headY - headR * 0.8f),
+                  ImVec2(cx + headR * 1.1f, headY - headR * 1.8f), dark,
+                  std::max(1.f, unit * 0.02f));
+    list->AddCircleFilled(ImVec2(cx, headY), headR, dark, 24);
+    list->AddCircleFilled(ImVec2(cx, headY), headR * 0.88f, fill, 24);
+    const ImU32 white = ToU32(Color::white(), alpha), black = ToU32(Color::black(), alpha);
+    for (float side : {-1.f, 1.f}) {
+        const ImVec2 eye(cx + side * headR * 0.45f, headY - headR * 0.15f);
+        list->AddCircleFilled(eye, headR * 0.3f, white, 12);
+        list->AddCircleFilled(ImVec2(eye.x, eye.y - headR * 0.05f), headR * 0.15f, black, 10);
+    }
+}
+
+// Gallery pictures named "gear_*": the head-gear item drawn in the picture's colour.
+void DrawGearPortrait(ImDrawList* list, ImVec2 lo, ImVec2 hi, const std::string& kind,
+                      const Color& tint, float alpha) {
+    const float w = hi.x - lo.x, h = hi.y - lo.y;
+    if (w <= 0.f || h <= 0.f) return;
+    const float u = std::min(w, h);
+    const ImVec2 c((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
+    const ImU32 fill = ToU32(tint, alpha);
+    const ImU32 dark = ToU32(Color(tint.r * 0.5f, tint.g * 0.5f, tint.b * 0.5f, tint.a), alpha);
+    const ImU32 accent = ToU32(Color(0.85f, 0.28f, 0.23f), alpha);
+    const float line = std::max(1.f, u * 0.05f);
+    auto at = [&](float x, float y) { return ImVec2(c.x + x * u, c.y + y * u); };
+    if (kind == "crown") {
+        list->AddRectFilled(at(-0.35f, 0.f), at(0.35f, 0.2f), fill);
+        list->AddTriangleFilled(at(-0.35f, -0.2f), at(-0.18f, 0.f), at(-0.35f, 0.f), fill);
+        list->AddTriangleFilled(at(-0.18f, 0.f), at(0.f, -0.28f), at(0.18f, 0.f), fill);
+        list->AddTriangleFilled(at(0.18f, 0.f), at(0.35f, -0.2f), at(0.35f, 0.f), fill);
+        list->AddCircleFilled(at(0.f, 0.1f), u * 0.05f, accent, 12);
+    } else if (kind == "tophat") {
+        list->AddRectFilled(at(-0.38f, 0.14f), at(0.38f, 0.22f), fill);
+        list->AddRectFilled(at(-0.22f, -0.3f), at(0.22f, 0.16f), fill);
+        list->AddRectFilled(at(-0.22f, 0.02f), at(0.22f, 0.1f), accent);
+    } else if (kind == "cap") {
+        list->PathArcTo(at(0.f, 0.12f), u * 0.3f, 3.14159265f, 6.2831853f, 24);
+        list->PathFillConvex(fill);
+        list->AddRectFilled(at(0.f, 0.08f), at(0.42f, 0.14f), dark);
+    } else if (kind == "horns") {
+        list->AddTriangleFilled(at(-0.3f, 0.2f), at(-0.1f, 0.2f), at(-0.36f, -0.3f), fill);
+        list->AddTriangleFilled(at(0.1f, 0.2f), at(0.3f, 0.2f), at(0.36f, -0.3f), fill);
+    } else if (kind == "halo") {
+        ImVec2 ring[32];
+        for (int i = 0; i < 32; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / 32.f;
+            ring[i] = at(0.36f * std::cos(a), 0.14f * std::sin(a));
+        }
+        list->AddPolyline(ring, 32, fill, ImDrawFlags_Closed, line * 1.6f);
+    } else if (kind == "flower") {
+        for (int i = 0; i < 5; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / 5.f;
+            list->AddCircleFilled(at(0.17f * std::cos(a), 0.17f * std::sin(a)), u * 0.13f, fill,
+                                  16);
+        }
+        list->AddCircleFilled(c, u * 0.1f, ToU32(Color(0.95f, 0.76f, 0.19f), alpha), 16);
+    } else {  // no item
+        list->AddCircle(c, u * 0.3f, fill, 32, line);
+        list->AddLine(at(-0.21f, 0.21f), at(0.21f, -0.21f), fill, line);
+    }
+}
+
 // Round sprites by name: knobs, dots and circles show as ellipses within their rectangle.
 std::vector<Vector2> Ellipse(const RectTransform& rt) {
     Rect r = rt.rect();
@@ -321,7 +414,19 @@ void UiRenderer::Draw(ImDrawList* list, Vector2 framebufferScale, float offsetX)
                 bool round = outline || UiContains(sprite, "ircle") || UiContains(sprite, "nob") ||
                              UiContains(sprite, "Dot") || UiContains(sprite, "dot") ||
                              UiContains(sprite, "coin");
-                if (round && image->type != ImageType::Filled && image->rectTransform()) {
+                if (sprite.rfind("insect_", 0) == 0 && image->type != ImageType::Filled) {
+                    ImVec2 lo(std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
+                              std::min({c[0].y, c[1].y, c[2].y, c[3].y}));
+                    ImVec2 hi(std::max({c[0].x, c[1].x, c[2].x, c[3].x}),
+                              std::max({c[0].y, c[1].y, c[2].y, c[3].y}));
+                    DrawInsectPortrait(list, lo, hi, std::atoi(sprite.c_str() + 7), col, alpha);
+                } else if (sprite.rfind("gear_", 0) == 0 && image->type != ImageType::Filled) {
+                    ImVec2 lo(std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
+                              std::min({c[0].y, c[1].y, c[2].y, c[3].y}));
+                    ImVec2 hi(std::max({c[0].x, c[1].x, c[2].x, c[3].x}),
+                              std::max({c[0].y, c[1].y, c[2].y, c[3].y}));
+                    DrawGearPortrait(list, lo, hi, sprite.substr(5), col, alpha);
+                } else if (round && image->type != ImageType::Filled && image->rectTransform()) {
                     shape = Ellipse(*image->rectTransform());
                 } else {
                     shape = image->VisibleShape();

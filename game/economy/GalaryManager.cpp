@@ -24,6 +24,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/ReferenceManager.h"
 #include "game/flow/SoundManager.h"
+#include "game/flow/UIManager.h"
 #include "game/player/CharacterController.h"
 
 namespace GalarySystem {
@@ -157,17 +158,6 @@ void GalaryManager::OnDestroy() {
 
 // ---- Tiles -----------------------------------------------------------------------------------
 
-const InsectProfile* GalaryManager::ProfileOf(const GalaryItem& item) const {
-    const std::vector<Ref<GalaryItem>>& tiles =
-        item.storeItemType == StoreItemType::Character ? characterItems : specialItems;
-    const GalleryInsectData& data =
-        item.storeItemType == StoreItemType::Character ? galleryInsectData : specialInsectData;
-    for (size_t i = 0; i < tiles.size(); ++i) {
-        if (tiles[i].get() == &item) return data.At(static_cast<int>(i));
-    }
-    return nullptr;
-}
-
 void GalaryManager::OnGameStart() {
     for (auto [tiles, data] : {std::pair{&characterItems, &galleryInsectData},
                                std::pair{&specialItems, &specialInsectData}}) {
@@ -195,11 +185,7 @@ void GalaryManager::SelectedCharacter(int index) {
     GalaryItem* tile = GalaryTile(characterItems, index);
     if (tile) {
         tile->Unlock(galleryInsectData.At(index));
-        if (selectedCharacter) {
-            if (const InsectProfile* p = galleryInsectData.At(index)) {
-                selectedCharacter->sprite = p->insectPicture;
-            }
-        }
+        ShowPicture(characterItems, galleryInsectData, index);
         currentGalaryItem = tile;
     }
     const int last = std::min(index + kFormsAhead, static_cast<int>(characterItems.size()) - 1);
@@ -227,7 +213,7 @@ void GalaryManager::SelectedSpecialItem(int index) {
     GalaryItem* tile = GalaryTile(specialItems, index);
     if (tile) tile->Unlock(specialInsectData.At(index));
     if (index > 0) {
-        ShowPicture(specialInsectData.At(index));
+        ShowPicture(specialItems, specialInsectData, index);
     } else {
         ShowPreview(false);
     }
@@ -250,8 +236,24 @@ void GalaryManager::ShowPreview(bool shown) {
     if (selectedCharacter) selectedCharacter->gameObject()->SetActive(shown);
 }
 
-void GalaryManager::ShowPicture(const InsectProfile* profile) {
-    if (selectedCharacter && profile) selectedCharacter->sprite = profile->insectPicture;
+void GalaryManager::ShowPicture(const std::vector<Ref<GalaryItem>>& tiles,
+                                const GalleryInsectData& data, int index) {
+    if (!selectedCharacter) return;
+    if (const InsectProfile* profile = data.At(index)) {
+        selectedCharacter->sprite = profile->insectPicture;
+    }
+    // The tile's picture carries the look (its tint) the preview should repeat.
+    if (GalaryItem* tile = GalaryTile(tiles, index)) {
+        if (tile->characterImage) selectedCharacter->color = tile->characterImage->color;
+    }
+}
+
+void GalaryManager::SetTabLook(Button* tab, bool on) const {
+    if (!tab) return;
+    if (auto* img = tab->GetComponent<Image>()) {
+        img->sprite = on ? contentOnButtonSprite : contentOffButtonSprite;
+        img->color = on ? contentOnButtonColor : contentOffButtonColor;
+    }
 }
 
 // ---- Panel -----------------------------------------------------------------------------------
@@ -264,7 +266,7 @@ void GalaryManager::OpenGalary() {
 
 void GalaryManager::ActivePanel(int index) {
     if (index != 0) {
-        Debug::Log("Wrong Panel Index ");
+        Debug::LogWarning("Wrong Panel Index ");
         return;
     }
     galaryPanel = !galaryPanel;
@@ -302,24 +304,13 @@ void GalaryManager::CharacterContent() {
     GalaryShow(
         specialItemContent ? Ref<GameObject>(specialItemContent->gameObject()) : Ref<GameObject>(),
         false);
-    if (charcaterSelectionButton) {
-        if (auto* img = charcaterSelectionButton->GetComponent<Image>()) {
-            img->sprite = contentOnButtonSprite;
-        }
-    }
-    if (specialItemSelectionButton) {
-        if (auto* img = specialItemSelectionButton->GetComponent<Image>()) {
-            img->sprite = contentOffButtonSprite;
-        }
-    }
+    SetTabLook(charcaterSelectionButton.get(), true);
+    SetTabLook(specialItemSelectionButton.get(), false);
     if (scrollRect) scrollRect->content = characterContent;
-    const int level = MaxMergedCharacter();
-    if (level > 0) {
-        SnapTo(level - 1, static_cast<int>(characterItems.size()));
-    } else {
-        SnapTo(0, static_cast<int>(characterItems.size()));
-        ShowPicture(galleryInsectData.At(0));
-    }
+    // Back from the head-gear tab the preview shows the current form again, not the item.
+    const int index = CurrentFormIndex();
+    SnapTo(index, static_cast<int>(characterItems.size()));
+    ShowPicture(characterItems, galleryInsectData, index);
 }
 
 void GalaryManager::SpecialItemContent() {
@@ -330,20 +321,12 @@ void GalaryManager::SpecialItemContent() {
     GalaryShow(
         specialItemContent ? Ref<GameObject>(specialItemContent->gameObject()) : Ref<GameObject>(),
         true);
-    if (specialItemSelectionButton) {
-        if (auto* img = specialItemSelectionButton->GetComponent<Image>()) {
-            img->sprite = contentOnButtonSprite;
-        }
-    }
-    if (charcaterSelectionButton) {
-        if (auto* img = charcaterSelectionButton->GetComponent<Image>()) {
-            img->sprite = contentOffButtonSprite;
-        }
-    }
+    SetTabLook(specialItemSelectionButton.get(), true);
+    SetTabLook(charcaterSelectionButton.get(), false);
     if (scrollRect) scrollRect->content = specialItemContent;
     SnapTo(SpecialItemId(), static_cast<int>(specialItems.size()));
     if (SpecialItemUnlock() == 1) {
-        ShowPicture(specialInsectData.At(SpecialItemId()));
+        ShowPicture(specialItems, specialInsectData, SpecialItemId());
     } else {
         ShowPreview(false);
     }
@@ -354,7 +337,6 @@ void GalaryManager::SnapTo(int index, int count) {
     // An empty tab has nowhere to scroll (and 1 - index / 0 is no position).
     if (count <= 0) return;
     const float target = 1.f - static_cast<float>(index) / static_cast<float>(count);
-    scrollTarget_ = target;
     Scrollbar* bar = scrollRect ? scrollRect->verticalScrollbar.get() : nullptr;
     const float from =
         bar ? bar->value() : (scrollRect ? scrollRect->verticalNormalizedPosition() : target);
@@ -382,7 +364,9 @@ void GalaryManager::AddCash() {
     if (FirebaseConnection* analytics = FirebaseConnection::instance.get()) {
         analytics->Check_RewardedAdsOn_StoreCash();
     }
-    const int amount = PurchesCash();
+    // A stored amount below the first payout was never written by us: the ad pays at least
+    // that much, and the growth goes on from there, rather than taking coins away.
+    const int amount = std::max(PurchesCash(), kFirstFreeCash);
     CoinsManager* coins = CoinsManager::Instance.get();
     if (coins) {
         coins->AddCoins(amount);
@@ -434,6 +418,8 @@ void GalaryManager::EquipOfferedItem() {
     SetSpecialItemUnlock(id > 0 ? 1 : 0);
     UpGradeSpecialItem(id);
     GalaryShow(specialPopUpPanel, false);
+    // The interface that offered it moves on to its open-world panel.
+    if (UIManager* ui = UIManager::instance.get()) ui->CloseSpecialItemOffer();
 }
 
 void GalaryManager::Describe(TypeBuilder<GalaryManager>& t) {
@@ -445,6 +431,8 @@ void GalaryManager::Describe(TypeBuilder<GalaryManager>& t) {
         .Field("specialItemContent", &GalaryManager::specialItemContent)
         .Field("contentOnButtonSprite", &GalaryManager::contentOnButtonSprite)
         .Field("contentOffButtonSprite", &GalaryManager::contentOffButtonSprite)
+        .Field("contentOnButtonColor", &GalaryManager::contentOnButtonColor)
+        .Field("contentOffButtonColor", &GalaryManager::contentOffButtonColor)
         .Field("galaryButton", &GalaryManager::galaryButton)
         .Field("charcaterSelectionButton", &GalaryManager::charcaterSelectionButton)
         .Field("specialItemSelectionButton", &GalaryManager::specialItemSelectionButton)

@@ -13,6 +13,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Registry.h"
 #include "game/economy/GalleryInsectData.h"
@@ -62,6 +63,8 @@ public:
     Ref<RectTransform> specialItemContent;
     std::string contentOnButtonSprite = "tab_on";  // the tab buttons' pictures
     std::string contentOffButtonSprite = "tab_off";
+    Color contentOnButtonColor = Color::white();  // their tints, on and off
+    Color contentOffButtonColor = Color::gray();
     Ref<Button> galaryButton;
     Ref<Button> charcaterSelectionButton;
     Ref<Button> specialItemSelectionButton;
@@ -113,7 +116,8 @@ public:
     void SpecialItemContent();
     void ShowRewardedVideo();
     void PlayAd();
-    // The offer's Equip button: wear the item the offer unlocked and close the pop-up.
+    // The offer's Equip button: wear the item the offer unlocked, close the pop-up and let the
+    // interface go on to its open-world panel.
     void EquipOfferedItem();
 
     // Reward callbacks.
@@ -123,9 +127,6 @@ public:
     void ActivePanel(int index);
     void SnapTo(int index, int count);
     void OnGameStart();
-
-    // The record behind a tile, by tab; null when the catalogue is shorter.
-    const InsectProfile* ProfileOf(const GalaryItem& item) const;
 
     void Awake() override;
     void Start() override;
@@ -138,10 +139,10 @@ private:
     void UnlockSpecialTilesBelowOffer();
     void PriceNextForm();
     void ShowPreview(bool shown);
-    void ShowPicture(const InsectProfile* profile);
+    void ShowPicture(const std::vector<Ref<GalaryItem>>& tiles, const GalleryInsectData& data,
+                     int index);
+    void SetTabLook(Button* tab, bool on) const;
     int CurrentFormIndex() const;
-
-    float scrollTarget_ = 1.f;
 };
 
 }  // namespace GalarySystem

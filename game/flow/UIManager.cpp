@@ -344,9 +344,13 @@ Routine UIManager::OpenWorldPanelStep() {
     ActivePanel(false, false, false, false, true);
 }
 
-void UIManager::DisablePopPanel() {
+void UIManager::CloseSpecialItemOffer() {
     UiSetActiveIf(specialPopUpItem, false);
     Run(OpenWorldPanelStep());
+}
+
+void UIManager::DisablePopPanel() {
+    CloseSpecialItemOffer();
     PlayerPrefs::SetInt(kTotalSpecialItemUnlockKey,
                         PlayerPrefs::GetInt(kTotalSpecialItemUnlockKey, 0) + 1);
     UiButtonSound();
@@ -541,6 +545,7 @@ void UIManager::Describe(TypeBuilder<UIManager>& t) {
         .Method("PrivacyButton", &UIManager::PrivacyButton)
         .Method("NewInsectPanel", &UIManager::NewInsectPanel)
         .Method("DisablePopPanel", &UIManager::DisablePopPanel)
+        .Method("CloseSpecialItemOffer", &UIManager::CloseSpecialItemOffer)
         .Method("PopUpLizardPanel", &UIManager::PopUpLizardPanel)
         .Method("AddCashCharacterUpgrade", &UIManager::AddCashCharacterUpgrade)
         .Method("AddCashSpeedUpgrade", &UIManager::AddCashSpeedUpgrade)

@@ -152,6 +152,9 @@ public:
     void PrivacyButton();
     void NewInsectPanel();
     void DisablePopPanel();
+    // The special-item offer taken (its item is worn): the pop-up closes and the open-world
+    // panel shows, with no item skipped.
+    void CloseSpecialItemOffer();
     void PopUpLizardPanel();
 
     // Reward callbacks.

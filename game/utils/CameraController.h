@@ -5,6 +5,7 @@
 // the static callbacks this controller fills in while it lives.
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -44,6 +45,13 @@ public:
 
 private:
     void Run(float deltaTime);
+    void Remember(CameraState* state);
+    // States are components of other objects and may be destroyed before the rig: the machine's
+    // plain pointers to them are dropped here before anything calls them.
+    void ForgetDestroyedStates();
+    bool Alive(const MVVM::IState* state) const;
+
+    std::unordered_map<const MVVM::IState*, Ref<CameraState>> known_;
     bool ownsCallbacks_ = false;
 };
 

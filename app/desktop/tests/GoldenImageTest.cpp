@@ -313,3 +313,33 @@ TEST_F(GoldenImageTest, ATrackBossFightAndTheLizard) {
     Frames(40);
     ExpectMatchesGolden("lizard_fight");
 }
+
+// The gallery from the home screen: the forms tab as it opens (form 1 current, three more for
+// sale, the rest locked) and the head-gear tab of a player who let two offers go by.
+TEST_F(GoldenImageTest, InsectSceneGalleryTabs) {
+    if (BuildList::IndexOf("InsectScene") < 0)
+        GTEST_SKIP() << "InsectScene is not in the build list yet";
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("GameStart", 1);
+    PlayerPrefs::SetInt("PurchesCash", 20);
+    PlayerPrefs::SetInt("TotalSpecialItemUnlock", 3);
+    std::string error;
+    ASSERT_TRUE(app_.LoadScene("InsectScene", error)) << error;
+    Frames(420);
+    InputFeed& feed = InputSystem::Instance().feed();
+    auto press = [&](const char* path) {
+        GameObject* go = GameObject::FindByPath(path);
+        ASSERT_NE(go, nullptr) << path;
+        ASSERT_TRUE(go->activeInHierarchy()) << path;
+        const Vector2 at = go->GetComponent<RectTransform>()->worldCenter();
+        feed.PointerDown(at);
+        Frames(2);
+        feed.PointerUp(at);
+    };
+    press("/MainCanvas/HomePanel/GalleryButton");
+    Frames(150);  // the window pops in and the list scrolls to the current form
+    ExpectMatchesGolden("gallery_forms");
+    press("/MainCanvas/Gallery/MainGalary/Window/GearTab");
+    Frames(150);
+    ExpectMatchesGolden("gallery_head_gear");
+}

@@ -193,6 +193,14 @@ TEST_F(GalaryManagerTest, FreeCashPaysTwentyThenFiveMorePerClaim) {
     Seconds(3.f);
     EXPECT_EQ(CoinsManager::Coins(), coins);
     EXPECT_EQ(Stored("PurchesCash"), 30);
+
+    // A damaged store never makes the free cash cost coins.
+    SetViewer(AdViewerAction::Watch);
+    GalaryManager::SetPurchesCash(-500);
+    s.g->ShowRewardedVideo();
+    Seconds(3.f);
+    EXPECT_EQ(CoinsManager::Coins(), coins + 20);
+    EXPECT_EQ(Stored("PurchesCash"), 25);
 }
 
 TEST_F(GalaryManagerTest, APickedFormIsStoredAndTheNextLoadShowsIt) {

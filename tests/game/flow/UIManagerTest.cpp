@@ -413,16 +413,26 @@ TEST_F(UIManagerTestFixture, TheThirdOpenWorldCompletionOffersTheSpecialItem) {
     }
 }
 
-TEST_F(UIManagerTestFixture, DecliningTheSpecialItemShowsTheOpenWorldPanel) {
-    MakeUi();
-    ui->specialPopUpItem->SetActive(true);
-    PlayerPrefs::SetInt(UIManager::kTotalSpecialItemUnlockKey, 1);
-    ui->CompletePanel();
-    EXPECT_FALSE(Active(ui->specialPopUpItem));
-    EXPECT_EQ(PlayerPrefs::GetInt(UIManager::kTotalSpecialItemUnlockKey), 2);
-    Seconds(0.25f);
-    EXPECT_TRUE(Active(ui->openWorldCompletePanel));
-    EXPECT_FALSE(Active(ui->homePanel));
+// Declining skips the offered item; taking it (the gallery already moved the counter on) only
+// closes the offer. Both end on the open-world panel.
+TEST_F(UIManagerTestFixture, LeavingTheSpecialItemOfferShowsTheOpenWorldPanel) {
+    for (bool declined : {true, false}) {
+        SCOPED_TRACE(declined ? "declined" : "taken");
+        Restart();
+        MakeUi();
+        ui->specialPopUpItem->SetActive(true);
+        PlayerPrefs::SetInt(UIManager::kTotalSpecialItemUnlockKey, 1);
+        if (declined) {
+            ui->CompletePanel();
+        } else {
+            ui->CloseSpecialItemOffer();
+        }
+        EXPECT_FALSE(Active(ui->specialPopUpItem));
+        EXPECT_EQ(PlayerPrefs::GetInt(UIManager::kTotalSpecialItemUnlockKey), declined ? 2 : 1);
+        Seconds(0.25f);
+        EXPECT_TRUE(Active(ui->openWorldCompletePanel));
+        EXPECT_FALSE(Active(ui->homePanel));
+    }
 }
 
 // The planet bar fills: the lizard pop-up replaces the interface, and its offer still plays

@@ -145,6 +145,27 @@ TEST_F(CameraControllerTest, ASwitchThatNeverPushedStillPops) {
     EXPECT_EQ(log.back(), "run Unused");
 }
 
+// A pushed state's object destroyed while the rig runs: the rig drops it rather than calling
+// into it, and the state below takes over.
+TEST_F(CameraControllerTest, ADestroyedStateIsDroppedNotCalled) {
+    MakeRig({State("Base")});
+    CameraRigLoggingState* a = State("A");
+    CameraRigLoggingState* b = State("B");
+    controller->AnyCamera(a, nullptr);
+    controller->AnyCamera(b, nullptr);
+    Destroy(b->gameObject());
+    Frames(1);
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(log, (CameraRigLog{"run A"}));
+    Destroy(a->gameObject());
+    Frames(1);
+    log.clear();
+    controller->DefaultCamera();  // nothing left to pop
+    Frames(1);
+    EXPECT_EQ(log, (CameraRigLog{"run Base"}));
+}
+
 TEST_F(CameraControllerTest, TransitionsWaitTheirExitTimeAndClearOnExit) {
     CameraRigLoggingState* follow = State("Follow");
     ZareVizEvado::MVVM::CameraTransition t;
