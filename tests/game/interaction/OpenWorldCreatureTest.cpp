@@ -37,7 +37,7 @@
 #include "game/interaction/TriggerCheck.h"
 #include "game/player/InsectID.h"
 #include "game/player/InsectIdManager.h"
-#include "tests/engine/scene/EngineTest.h"
+#include "tests/game/player/OpenWorldFixture.h"
 #include "tests/game/player/PlayerRig.h"
 
 namespace {
@@ -45,35 +45,8 @@ namespace {
 using CharacterController3::CharacterController;
 using namespace InteractSyetem;
 
-class OpenWorldCreatureTest : public EngineTest {
+class OpenWorldCreatureTest : public OpenWorldFixture {
 protected:
-    static void SetUpTestSuite() {
-        RegisterAllTypes(Registry::Get());
-        savedRoot() = Resources::ContentRoot();
-        Resources::SetContentRoot(std::filesystem::path(CHITIN_SOURCE_DIR) /
-                                  "tests/game/player/openworld-content");
-        Resources::ClearCache();
-    }
-    static void TearDownTestSuite() {
-        Resources::SetContentRoot(savedRoot());
-        Resources::ClearCache();
-    }
-    static std::filesystem::path& savedRoot() {
-        static std::filesystem::path p;
-        return p;
-    }
-    void SetUp() override {
-        EngineTest::SetUp();
-        InstallEngineSystems();
-        PlayerPrefs::DeleteAll();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        PlayerPrefs::DeleteAll();
-        Debug::SetLogEnabled(true);
-    }
-    static void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 60.f))); }
-
     // The insect at the origin, tagged and with a body collider, at the given stage.
     struct Insect {
         PlayerRig rig;

@@ -12,7 +12,6 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "engine/ui/Joystick.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -20,12 +19,13 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameTypes.h"
 #include "game/flow/UIManager.h"
 #include "game/interaction/Fight.h"
 #include "game/player/InsectController.h"
-#include "tests/engine/scene/EngineTest.h"
+#include "tests/game/player/OpenWorldFixture.h"
 #include "tests/game/player/PlayerRig.h"
 
 namespace {
@@ -33,38 +33,9 @@ namespace {
 using CharacterController3::CharacterController;
 using CharacterController3::InsectController;
 
-class OpenWorldTest : public EngineTest {
+class OpenWorldTest : public OpenWorldFixture {
 protected:
-    static void SetUpTestSuite() {
-        RegisterAllTypes(Registry::Get());
-        savedRoot() = Resources::ContentRoot();
-        Resources::SetContentRoot(std::filesystem::path(CHITIN_SOURCE_DIR) /
-                                  "tests/game/player/openworld-content");
-        Resources::ClearCache();
-    }
-    static void TearDownTestSuite() {
-        Resources::SetContentRoot(savedRoot());
-        Resources::ClearCache();
-    }
-    static std::filesystem::path& savedRoot() {
-        static std::filesystem::path p;
-        return p;
-    }
-
-    void SetUp() override {
-        EngineTest::SetUp();
-        InstallEngineSystems();
-        Screen::RestoreDefaults();
-        PlayerPrefs::DeleteAll();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        PlayerPrefs::DeleteAll();
-        Debug::SetLogEnabled(true);
-    }
-
     static InputFeed& feed() { return InputSystem::Instance().feed(); }
-    static void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 60.f))); }
 
     // A 720 × 1280 canvas with a fixed stick in the middle, radius 100 pixels.
     static Joystick* MakeStick() {
