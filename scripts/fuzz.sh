@@ -22,5 +22,7 @@ mkdir -p "$work"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS=detect_leaks=0
 cd build-fuzz
-"./bin/$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+# CHITIN_FUZZ_SEED fixes the inputs tried (CI sets one); unset: a random seed.
+"./bin/$target" -max_total_time="$seconds" -seed="${CHITIN_FUZZ_SEED:-0}" -max_len=65536 \
+  -timeout=10 -rss_limit_mb=2048 \
   -print_final_stats=1 "../$work" "../fuzz/corpus/$seeds"
