@@ -1,8 +1,8 @@
 #include "game/interaction/InteractionTypes.h"
 
 #include "engine/scene/Registry.h"
-#include "game/interaction/Boss.h"
 #include "game/interaction/AiMovement.h"
+#include "game/interaction/Boss.h"
 #include "game/interaction/BoundryDetection.h"
 #include "game/interaction/CanvasLook.h"
 #include "game/interaction/Collectable.h"
@@ -20,8 +20,8 @@
 #include "game/interaction/Hurdle.h"
 #include "game/interaction/JumpTrigger.h"
 #include "game/interaction/Lawra.h"
-#include "game/interaction/LizardAttackOnEnemy.h"
 #include "game/interaction/LineRendererController.h"
+#include "game/interaction/LizardAttackOnEnemy.h"
 #include "game/interaction/LizardEndPoint.h"
 #include "game/interaction/Lizard_LP.h"
 #include "game/interaction/LookAtCamera.h"
@@ -90,7 +90,4 @@ void RegisterInteractionTypes(Registry& registry) {
     registry.Add<StageEnemyJumpAttack>("StageEnemyJumpAttack");
     registry.Add<FightTimer>("FightTimer");
     registry.Add<LizardAttackOnEnemy>("LizardAttackOnEnemy");
-
-    // The jump behaviour's input listens to the ramps' event.
-    JumpTrigger::LinkJumpInput();
 }

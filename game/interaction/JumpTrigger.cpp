@@ -20,10 +20,6 @@ void JumpTrigger::Unsubscribe(Event<>::Token token) {
     onJumpTrigger -= token;
 }
 
-void JumpTrigger::LinkJumpInput() {
-    CharacterController3::ControllerLinks::jumpTrigger = [] { return &onJumpTrigger; };
-}
-
 void JumpTrigger::OnEffect(Collider& other, IEffectContainer& container) {
     triggered = true;  // spent by whatever touched it first
     CollideEffector::OnEffect(other, container);

@@ -26,8 +26,6 @@ public:
 
     static Event<>::Token Subscribe(std::function<void()> handler);
     static void Unsubscribe(Event<>::Token token);
-    // Points the jump behaviour's input at onJumpTrigger; called at start-up.
-    static void LinkJumpInput();
 
     void OnDestroy() override;
 

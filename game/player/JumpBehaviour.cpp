@@ -5,8 +5,8 @@
 #include "engine/scene/Registry.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "game/interaction/JumpTrigger.h"
 #include "game/player/AnimatorIDs.h"
-#include "game/player/ControllerLinks.h"
 #include "game/player/GameDevBehaviour.h"
 
 namespace CharacterController3 {
@@ -17,11 +17,9 @@ void JumpBehaviour::Init() {
     jumpInput.jumpInputDelay = jumpDelay;
     isPerformingJump = false;
     // Init() runs again on a restart of the owner; one subscription is enough.
-    if (!subscribed_ && ControllerLinks::jumpTrigger) {
-        if (Event<>* trigger = ControllerLinks::jumpTrigger()) {
-            trigger->AddBound(this, [this] { jumpInput.DoIJum(); });
-            subscribed_ = true;
-        }
+    if (!subscribed_) {
+        InteractSyetem::JumpTrigger::onJumpTrigger.AddBound(this, [this] { jumpInput.DoIJum(); });
+        subscribed_ = true;
     }
 }
 

@@ -93,7 +93,6 @@ TEST_F(ItemPrefabTest, FoodIsEatenAndABiggerCreatureHurtsThroughRealContacts) {
 }
 
 TEST_F(ItemPrefabTest, RampMakesAContactWithTheKinematicInsectAndLetsItThrough) {
-    InteractSyetem::JumpTrigger::LinkJumpInput();
     CompletionRig r = Player(2);
     int jumps = 0;
     InteractSyetem::JumpTrigger::Subscribe([&] { ++jumps; });

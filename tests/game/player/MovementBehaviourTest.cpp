@@ -1,5 +1,6 @@
 #include "engine/input/VirtualAxes.h"
 #include "engine/math/AnimationCurve.h"
+#include "game/interaction/JumpTrigger.h"
 #include "tests/game/player/PlayerRig.h"
 #include "tests/game/player/PlayerTest.h"
 
@@ -51,8 +52,7 @@ TEST_F(MovementBehaviourTest, SwerveWithoutControlLeavesTheInsectWhereItIs) {
 }
 
 TEST_F(MovementBehaviourTest, JumpRequestWaitsForControlAndForTheLockOut) {
-    Event<> onJumpTrigger;
-    ControllerLinks::jumpTrigger = [&] { return &onJumpTrigger; };
+    Event<>& onJumpTrigger = InteractSyetem::JumpTrigger::onJumpTrigger;
     PlayerRig rig = PlayerRig::Build([](PlayerRig& r) {
         r.jump->jumpDelay = 0.5f;
         r.jump->jumpPower = 2.f;
