@@ -1,10 +1,10 @@
 #include "app/desktop/DesktopApp.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
+#include "app/desktop/Gl.h"
 
 #include <algorithm>
 #include <charconv>

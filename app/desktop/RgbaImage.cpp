@@ -1,8 +1,8 @@
 #include "app/desktop/RgbaImage.h"
 
-#include <epoxy/gl.h>
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
+#include "app/desktop/Gl.h"
 
 #include <cstring>
 

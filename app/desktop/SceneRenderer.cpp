@@ -1,6 +1,6 @@
 #include "app/desktop/SceneRenderer.h"
 
-#include <epoxy/gl.h>
+#include "app/desktop/Gl.h"
 
 #include <algorithm>
 #include <cmath>

@@ -92,6 +92,7 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
         .Field("endColor", &ParticleSystem::endColor)
         .Field("maxParticles", &ParticleSystem::maxParticles)
         .Field("seed", &ParticleSystem::seed)
+        .Field("shape", &ParticleSystem::shape)
         .Method("Play", &ParticleSystem::Play)
         .Method("Stop", &ParticleSystem::Stop)
         .Method("Clear", &ParticleSystem::Clear);

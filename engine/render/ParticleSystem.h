@@ -10,6 +10,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Registry.h"
 
+// What each billboard looks like; the desktop draws the shape, headless runs ignore it.
+enum class ParticleShape { Square, Circle, Star, Sparkle, Petal, Drop };
+CHITIN_ENUM(ParticleShape, "Square", "Circle", "Star", "Sparkle", "Petal", "Drop");
+
 class ParticleSystem : public Component {
 public:
     struct Particle {
@@ -33,6 +37,7 @@ public:
     Color endColor = Color(1.f, 1.f, 1.f, 0.f);
     int maxParticles = 200;
     int seed = 1;
+    ParticleShape shape = ParticleShape::Square;
 
     void Awake() override;
     void Update() override;
