@@ -14,10 +14,9 @@
 #include "game/economy/CoinsManager.h"
 #include "game/economy/EconomyFeedback.h"
 #include "game/economy/GalaryManager.h"
-#include "game/economy/UpgradeLinks.h"
 #include "game/flow/ReferenceManager.h"
+#include "game/flow/UIManager.h"
 #include "game/player/CharacterController.h"
-#include "game/player/ControllerLinks.h"
 
 using CharacterController3::CharacterController;
 
@@ -90,10 +89,6 @@ void UpgardeManager::GiveFollowerSpeed(float value) {
 void UpgardeManager::Awake() {
     if (!instace) {
         instace = Ref<UpgardeManager>(this);
-        CharacterController3::ControllerLinks::upgradeSpeed = [] {
-            if (UpgardeManager* m = instace.get()) return m->speed;
-            return PlayerPrefs::GetFloat(SpeedKey(), 0.f);
-        };
     }
     if (StartGame() == 0) {
         SetStartGame(1);
@@ -128,7 +123,7 @@ void UpgardeManager::Awake() {
     }
 
     GalarySystem::GalaryManager::onCharacterUpdate.Bind(this,
-                                                         &UpgardeManager::UpDateCaharcterByStore);
+                                                        &UpgardeManager::UpDateCaharcterByStore);
 }
 
 void UpgardeManager::Start() {
@@ -146,7 +141,6 @@ void UpgardeManager::OnDestroy() {
     onCharacterUpGrade.Clear();
     if (instace.get() == this) {
         instace.Reset();
-        CharacterController3::ControllerLinks::upgradeSpeed = {};
     }
 }
 
@@ -166,8 +160,8 @@ void UpgardeManager::CheckCash(int price, GameObject* adButton, GameObject* buyB
 void UpgardeManager::UpgardeCharcter() {
     const int price = UpgardePrice();
     if (CoinsManager::Coins() < price) return;
-    if (UpgradeLinks::hintHand) {
-        if (GameObject* hand = UpgradeLinks::hintHand()) hand->SetActive(false);
+    if (UIManager* ui = UIManager::instance.get()) {
+        if (GameObject* hand = ui->Hand.get()) hand->SetActive(false);
     }
     CharacterController* c = Controller();
     if (!c) {

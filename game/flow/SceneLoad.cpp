@@ -6,9 +6,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "game/economy/GalaryManager.h"
-#include "game/flow/FlowLinks.h"
 #include "game/flow/PlayerPrefManager.h"
 #include "game/flow/SoundManager.h"
+#include "game/flow/UIManager.h"
 #include "game/interaction/LevelFeedback.h"
 #include "game/player/CharacterController.h"
 
@@ -44,10 +44,9 @@ void SceneLoad::ReloadSceneLizard() {
 }
 
 void SceneLoad::BackToOpenWorldArea() {
-    if (FlowLinks::uiPanels) {
-        FlowLinks::UiPanels ui = FlowLinks::uiPanels();
-        SceneSetActiveIf(ui.OpenWorldSplashScreen, true);
-        SceneSetActiveIf(ui.MainCanvus, false);
+    if (UIManager* ui = UIManager::instance.get()) {
+        SceneSetActiveIf(ui->OpenWorldSplashScreen.get(), true);
+        SceneSetActiveIf(ui->MainCanvus.get(), false);
     }
     ReloadFromNameCheck();
 }
@@ -73,16 +72,16 @@ Routine SceneLoad::ReloadAfterAdButton() {
 }
 
 void SceneLoad::HideGamePanels() {
-    if (!FlowLinks::uiPanels) return;
-    FlowLinks::UiPanels ui = FlowLinks::uiPanels();
-    if (ui.isLizardScene) {
-        SceneSetActiveIf(ui.OpenWorldSplashScreen, true);
+    UIManager* ui = UIManager::instance.get();
+    if (!ui) return;
+    if (ui->isLizardScene) {
+        SceneSetActiveIf(ui->OpenWorldSplashScreen.get(), true);
         return;
     }
-    SceneSetActiveIf(ui.newInsectPanel, false);
-    SceneSetActiveIf(ui.OpenWorldSplashScreen, true);
-    SceneSetActiveIf(ui.MainCanvus, false);
-    SceneSetActiveIf(ui.popUpForLizardScene, false);
+    SceneSetActiveIf(ui->newInsectPanel.get(), false);
+    SceneSetActiveIf(ui->OpenWorldSplashScreen.get(), true);
+    SceneSetActiveIf(ui->MainCanvus.get(), false);
+    SceneSetActiveIf(ui->popUpForLizardScene.get(), false);
 }
 
 void SceneLoad::ReloadFromNameCheck() {

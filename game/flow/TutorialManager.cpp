@@ -19,7 +19,6 @@
 #include "game/flow/ReferenceManager.h"
 #include "game/flow/UIManager.h"
 #include "game/player/CharacterController.h"
-#include "game/player/ControllerLinks.h"
 #include "game/utils/FunctionTimer.h"
 
 namespace {
@@ -73,21 +72,8 @@ bool TutorialManager::LessonRuns(Tutorial tutorial) const {
 
 // ---- Lifecycle -------------------------------------------------------------------------------
 
-// What the insect calls when it wakes, to find the event to follow.
-struct TutorialManager::InsectLink {
-    Ref<TutorialManager> owner;
-    Event<bool>* operator()() const {
-        TutorialManager* m = owner.get();
-        if (!m) return nullptr;
-        m->insectLinked_ = true;
-        return &m->OnTutorial;
-    }
-};
-
 void TutorialManager::Awake() {
     if (button) buttonScale_ = button->transform()->localScale();
-    // An insect that wakes after us asks through this; one that woke earlier is linked at Start.
-    CharacterController3::ControllerLinks::tutorialEvent = InsectLink{Ref<TutorialManager>(this)};
 }
 
 void TutorialManager::Start() {
@@ -115,22 +101,17 @@ void TutorialManager::Start() {
 void TutorialManager::OnDestroy() {
     OnTutorial.Clear();
     StopLessonTimers();
-    // Only our own link: a newer manager may already have put its own in place.
-    auto& link = CharacterController3::ControllerLinks::tutorialEvent;
-    if (const auto* ours = link.target<InsectLink>(); ours && ours->owner.get() == this) link = {};
 }
 
 void TutorialManager::LinkInsect() {
-    if (insectLinked_) return;
-    CharacterController3::CharacterController* insect = Insect();
-    if (!insect) return;
-    // The insect woke before us and found no tutorial to follow: follow it for it.
-    Ref<CharacterController3::CharacterController> ref(insect);
-    OnTutorial.AddBound(static_cast<const Object*>(insect), [ref](bool canStop) {
-        if (CharacterController3::CharacterController* c = ref.get())
-            c->GamepauseOnTutorial(canStop);
-    });
-    insectLinked_ = true;
+    // The insect may have woken before the scene's references were set and found no tutorial.
+    if (CharacterController3::CharacterController* insect = Insect()) Follow(*insect);
+}
+
+void TutorialManager::Follow(CharacterController3::CharacterController& insect) {
+    // Whoever links first, the insect pauses once per lesson.
+    OnTutorial.Unbind(&insect, &CharacterController3::CharacterController::GamepauseOnTutorial);
+    OnTutorial.Bind(&insect, &CharacterController3::CharacterController::GamepauseOnTutorial);
 }
 
 CharacterController3::CharacterController* TutorialManager::Insect() const {

@@ -98,9 +98,10 @@ public:
 
     static void Describe(TypeBuilder<TutorialManager>& t);
 
-private:
-    struct InsectLink;
+    // Pauses the insect during lessons; linking the same insect again changes nothing.
+    void Follow(CharacterController3::CharacterController& insect);
 
+private:
     CharacterController3::CharacterController* Insect() const;
     void SetInsectIdle(bool idle, bool walk);
     bool HasMessage() const;
@@ -112,5 +113,4 @@ private:
 
     Tween typing_;
     Vector3 buttonScale_{1.f, 1.f, 1.f};  // as authored: each lesson's button grows back to it
-    bool insectLinked_ = false;           // an insect follows OnTutorial
 };

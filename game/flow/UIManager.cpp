@@ -20,8 +20,6 @@
 #include "game/economy/CoinsManager.h"
 #include "game/economy/GalaryManager.h"
 #include "game/economy/UpgardeManager.h"
-#include "game/economy/UpgradeLinks.h"
-#include "game/flow/FlowLinks.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/Levelprogression.h"
@@ -31,7 +29,6 @@
 #include "game/flow/SoundManager.h"
 #include "game/flow/Vibration.h"
 #include "game/player/CharacterController.h"
-#include "game/player/CompletionLinks.h"
 #include "game/utils/FunctionTimer.h"
 
 namespace {
@@ -109,10 +106,7 @@ std::string UIManager::LevelLabel(int level) {
 // ---- Lifecycle -------------------------------------------------------------------------------
 
 void UIManager::Awake() {
-    if (!instance) {
-        instance = this;
-        FillLinks();
-    }
+    if (!instance) instance = this;
     GameController::onLevelComplete.Bind(this, &UIManager::OnLevelComplete);
     GameController::onCompleteOpenWorldLevel.Bind(this, &UIManager::OnCompleteOpenWorldLevel);
     GameController::onGameplay.Bind(this, &UIManager::Gameplay);
@@ -147,38 +141,11 @@ void UIManager::Start() {
 }
 
 void UIManager::OnDestroy() {
-    if (ownsLinks_) ClearLinks();
     if (instance.get() == this) instance = {};
     if (Component* host = routineHost_.get()) {
         host->StopAllCoroutines();
         Destroy(host->gameObject());
     }
-}
-
-void UIManager::FillLinks() {
-    ownsLinks_ = true;
-    CharacterController3::CompletionLinks::progressionBar = [] {
-        return instance ? instance->progressionBar.get() : nullptr;
-    };
-    FlowLinks::uiPanels = [] {
-        FlowLinks::UiPanels p;
-        if (UIManager* ui = instance.get()) {
-            p.isLizardScene = ui->isLizardScene;
-            p.OpenWorldSplashScreen = ui->OpenWorldSplashScreen.get();
-            p.MainCanvus = ui->MainCanvus.get();
-            p.newInsectPanel = ui->newInsectPanel.get();
-            p.popUpForLizardScene = ui->popUpForLizardScene.get();
-        }
-        return p;
-    };
-    UpgradeLinks::hintHand = [] { return instance ? instance->Hand.get() : nullptr; };
-}
-
-void UIManager::ClearLinks() {
-    ownsLinks_ = false;
-    CharacterController3::CompletionLinks::progressionBar = {};
-    FlowLinks::uiPanels = {};
-    UpgradeLinks::hintHand = {};
 }
 
 // The upgrade panels come as a prefab, which cannot name this scene's interface: their ad

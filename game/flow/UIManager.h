@@ -169,8 +169,6 @@ private:
     // owner, so the timed steps run on an object of their own that dies with this component.
     void Run(Routine routine);
     void HookUpgradeAdButtons();
-    void FillLinks();
-    void ClearLinks();
 
     Routine HideAfter(Ref<GameObject> cover, float seconds);
     Routine LevelCompleteRoutine();
@@ -181,7 +179,6 @@ private:
     Routine LizardOfferRoutine();
 
     Ref<Component> routineHost_;
-    bool ownsLinks_ = false;
     // One start per attempt: a lesson's resume or a revive re-enters play, and every attempt
     // begins with a fresh scene.
     bool levelStartReported_ = false;

@@ -27,7 +27,6 @@
 #include "game/interaction/MoveTowardPlayer.h"
 #include "game/player/ArrowDetector.h"
 #include "game/player/CharacterController.h"
-#include "game/player/CompletionLinks.h"
 #include "game/player/InsectID.h"
 
 namespace InteractSyetem {

@@ -5,7 +5,6 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenAnimation.h"
 #include "game/player/CharacterController.h"
-#include "game/player/ControllerLinks.h"
 #include "game/utils/FunctionTimer.h"
 
 namespace InteractSyetem {

@@ -7,7 +7,6 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Routine.h"
 #include "engine/core/WhileAlive.h"
-#include "engine/ui/Joystick.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -19,16 +18,16 @@
 #include "engine/tween/TweenAnimation.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
 #include "game/ads/AdController.h"
 #include "game/analytics/FirebaseConnection.h"
 #include "game/economy/CoinsManager.h"
 #include "game/flow/GameController.h"
+#include "game/flow/UIManager.h"
 #include "game/interaction/Lawra.h"
 #include "game/interaction/LevelFeedback.h"
 #include "game/player/CharacterBehaviour.h"
 #include "game/player/CharacterController.h"
-#include "game/player/CompletionLinks.h"
-#include "game/player/ControllerLinks.h"
 #include "game/player/InsectController.h"
 #include "game/player/UpgradeCharOpenWorld.h"
 #include "game/utils/FunctionTimer.h"
@@ -51,7 +50,8 @@ void RequestState(GameState state) {
 // ---- Eating bar ------------------------------------------------------------------------------
 
 Image* CharacterController::ProgressionBar() const {
-    return CompletionLinks::progressionBar ? CompletionLinks::progressionBar() : nullptr;
+    UIManager* ui = UIManager::instance.get();
+    return ui ? ui->progressionBar.get() : nullptr;
 }
 
 void CharacterController::CurrentPorgression(int /*levelType*/, float value) {

@@ -3,7 +3,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Debug.h"
-#include "engine/ui/Joystick.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/ParticleSystem.h"
@@ -13,15 +12,18 @@
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "game/economy/GalaryManager.h"
 #include "game/economy/SpecialItem.h"
+#include "game/economy/UpgardeManager.h"
 #include "game/flow/GameController.h"
+#include "game/flow/ReferenceManager.h"
+#include "game/flow/TutorialManager.h"
 #include "game/flow/UIManager.h"
 #include "game/interaction/EffectContainer.h"
 #include "game/interaction/LookAtManager.h"
 #include "game/player/CharacterBehaviour.h"
-#include "game/player/ControllerLinks.h"
 #include "game/player/InsectController.h"
 
 namespace CharacterController3 {
@@ -74,10 +76,8 @@ void CharacterController::Awake() {
     Subscribe(GameController::onLevelFail, this, stop);
     Subscribe(GameController::onCompleteOpenWorldLevel, this, stop);
     Subscribe(GameController::OnRevive, this, stop);
-    if (ControllerLinks::tutorialEvent) {
-        if (Event<bool>* tutorial = ControllerLinks::tutorialEvent()) {
-            Subscribe(*tutorial, this, [this](bool canStop) { GamepauseOnTutorial(canStop); });
-        }
+    if (ReferenceManager* refs = ReferenceManager::instance.get()) {
+        if (TutorialManager* tutorial = refs->tutorialManager.get()) tutorial->Follow(*this);
     }
     Subscribe(GameController::onLevelComplete, this, stop);
 
@@ -139,7 +139,7 @@ void CharacterController::StopAllBehaviours() {
 
 namespace {
 float UpgradeSpeed() {
-    if (ControllerLinks::upgradeSpeed) return ControllerLinks::upgradeSpeed();
+    if (UpgardeManager* upgrades = UpgardeManager::instace.get()) return upgrades->speed;
     return PlayerPrefs::GetFloat(CharacterController::SpeedKey(), 0.f);
 }
 }  // namespace

@@ -12,7 +12,6 @@
 #include "game/economy/GalaryManager.h"
 #include "game/interaction/LookAtManager.h"
 #include "game/player/CharacterController.h"
-#include "game/player/ControllerLinks.h"
 
 namespace CharacterController3 {
 

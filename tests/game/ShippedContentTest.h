@@ -13,7 +13,6 @@
 #include "engine/scene/Resources.h"
 #include "engine/time/Time.h"
 #include "game/GameTypes.h"
-#include "game/player/CompletionLinks.h"
 
 class ShippedContentTest : public ::testing::Test {
 protected:
@@ -34,7 +33,6 @@ protected:
     void TearDown() override {
         Engine::Reset();
         PlayerPrefs::DeleteAll();
-        CharacterController3::CompletionLinks::Clear();
         Debug::SetLogEnabled(true);
         Time::timeScale = 1.f;
     }

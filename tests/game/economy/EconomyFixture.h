@@ -17,9 +17,8 @@
 #include "game/economy/CoinsManager.h"
 #include "game/economy/GalaryManager.h"
 #include "game/economy/UpgardeManager.h"
-#include "game/economy/UpgradeLinks.h"
+#include "game/flow/UIManager.h"
 #include "game/player/CharacterController.h"
-#include "game/player/ControllerLinks.h"
 
 class EconomyTest : public EngineTest {
 protected:
@@ -27,14 +26,10 @@ protected:
         EngineTest::SetUp();
         Engine::Get().AddSystem(&TweenSystem::Instance());
         PlayerPrefs::DeleteAll();
-        CharacterController3::ControllerLinks::Clear();
-        UpgradeLinks::Clear();
     }
     void TearDown() override {
         EngineTest::TearDown();
         PlayerPrefs::DeleteAll();
-        CharacterController3::ControllerLinks::Clear();
-        UpgradeLinks::Clear();
         Debug::SetLogEnabled(true);
     }
 
@@ -100,8 +95,9 @@ protected:
         s.up->levelTextofSpeed = s.speedLevelText =
             Child(panels, "SpeedLevel")->AddComponent<Text>();
         s.hand = GameObject::Create("Hand");
-        Ref<GameObject> hand(s.hand);
-        UpgradeLinks::hintHand = [hand] { return hand.get(); };
+        // The interface that owns the hint hand; given the hand after it woke, so its own
+        // first-launch hint leaves the hand as the test set it.
+        GameObject::Create("UI")->AddComponent<UIManager>()->Hand = s.hand;
 
         configure(s);
         root->SetActive(true);

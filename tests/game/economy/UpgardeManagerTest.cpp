@@ -34,9 +34,10 @@ TEST_F(UpgardeManagerTest, FirstLaunchSeedsTheStoreAndTheTrackSpeed) {
     EXPECT_EQ(PlayerPrefs::GetInt(UpgardeManager::SpeedLevelKey()), 1);
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(UpgardeManager::SpeedKey()), 8.f);
     EXPECT_FLOAT_EQ(s.follower->speed(), 8.f);
-    ASSERT_TRUE(CharacterController3::ControllerLinks::upgradeSpeed);
     s.up->speed = 13.f;  // a booster raises it in memory; the insect reads the live value
-    EXPECT_FLOAT_EQ(CharacterController3::ControllerLinks::upgradeSpeed(), 13.f);
+    ASSERT_NE(s.cc, nullptr);
+    s.cc->StartOnNormalPathClampBehaviours();
+    EXPECT_FLOAT_EQ(s.follower->followSpeed, 13.f);
 
     EXPECT_EQ(s.price->text, "10");
     EXPECT_EQ(s.level->text, "1");
@@ -211,7 +212,6 @@ TEST_F(UpgardeManagerTest, StoredProgressReadsBackAfterAReload) {
 
     Engine::Reset();  // the next scene load: the store stays
     EXPECT_FALSE(UpgardeManager::instace);
-    EXPECT_FALSE(CharacterController3::ControllerLinks::upgradeSpeed);
     UpgardeManager::onCharacterUpGrade.Invoke(0);
     EXPECT_EQ(heard, 0) << "the old scene's subscribers were dropped";
 

@@ -21,9 +21,7 @@
 #include "engine/time/Time.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/EventSystem.h"
-#include "game/flow/FlowLinks.h"
 #include "game/flow/FlowTypes.h"
-#include "game/player/ControllerLinks.h"
 #include "game/player/PlayerTypes.h"
 #include "platform/device/RecordingVibrator.h"
 #include "platform/device/Vibrator.h"
@@ -56,8 +54,6 @@ protected:
         Engine::Get().AddSystem(&EventSystem::Instance());
         Engine::Get().AddSystem(&AudioSystem::Instance());
         PlayerPrefs::DeleteAll();
-        FlowLinks::Clear();
-        CharacterController3::ControllerLinks::Clear();
         RenderSettings::Reset();
         Vibrator::Install(nullptr);
         Vibrator::Recording().ResetDevice();
@@ -66,8 +62,6 @@ protected:
     void TearDown() override {
         Engine::Reset();
         PlayerPrefs::DeleteAll();
-        FlowLinks::Clear();
-        CharacterController3::ControllerLinks::Clear();
         Debug::SetLogEnabled(true);
         Time::timeScale = 1.f;
     }

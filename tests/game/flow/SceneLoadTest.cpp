@@ -11,6 +11,7 @@
 #include "game/economy/GalaryManager.h"
 #include "game/flow/SceneLoad.h"
 #include "game/flow/SoundManager.h"
+#include "game/flow/UIManager.h"
 #include "tests/game/flow/FlowFixture.h"
 
 namespace {
@@ -41,6 +42,18 @@ struct SceneLoadTest : FlowTest {
         rt->SetAnchoredPosition({x, 0.f});
         go->AddComponent<Image>();
         return go->AddComponent<Button>();
+    }
+
+    // The interface whose panels a reload hides and shows; any may be null.
+    UIManager* MakeUi(bool lizard, GameObject* splash, GameObject* mainCanvus,
+                      GameObject* newInsect, GameObject* popUp) {
+        auto* ui = GameObject::Create("UI")->AddComponent<UIManager>();
+        ui->isLizardScene = lizard;
+        ui->OpenWorldSplashScreen = splash;
+        ui->MainCanvus = mainCanvus;
+        ui->newInsectPanel = newInsect;
+        ui->popUpForLizardScene = popUp;
+        return ui;
     }
 
     SceneLoad* MakeLoader() {
@@ -100,14 +113,14 @@ TEST_F(SceneLoadTest, HidesTheGamePanelsByScene) {
         GameObject* mainCanvus = GameObject::Create("Main");
         GameObject* popUp = GameObject::Create("PopUp");
         splash->SetActive(false);
-        FlowLinks::uiPanels = [&] {
-            return FlowLinks::UiPanels{c.lizard, splash, mainCanvus, newInsect, popUp};
-        };
+        UIManager* ui = MakeUi(c.lizard, splash, mainCanvus, newInsect, popUp);
         MakeLoader()->ReloadScene();
         EXPECT_EQ(newInsect->activeSelf(), c.newInsect);
         EXPECT_EQ(splash->activeSelf(), c.splash);
         EXPECT_EQ(mainCanvus->activeSelf(), c.mainCanvus);
         EXPECT_EQ(popUp->activeSelf(), c.popUp);
+        Destroy(ui->gameObject());
+        Frames(1);
     }
 }
 
@@ -116,9 +129,7 @@ TEST_F(SceneLoadTest, BackToOpenWorldShowsTheSplashAndTheLizardReloadResetsTheSp
     GameObject* mainCanvus = GameObject::Create("Main");
     GameObject* newInsect = GameObject::Create("NewInsect");
     splash->SetActive(false);
-    FlowLinks::uiPanels = [&] {
-        return FlowLinks::UiPanels{false, splash, mainCanvus, newInsect, nullptr};
-    };
+    MakeUi(false, splash, mainCanvus, newInsect, nullptr);
     MakeLoader()->BackToOpenWorldArea();
     EXPECT_TRUE(splash->activeSelf());
     EXPECT_FALSE(mainCanvus->activeSelf());

@@ -376,11 +376,6 @@ TEST_F(TutorialTest, TheInsectFollowsTheLessonsWhicheverWakesFirst) {
         Play(s, 1);
         s.tm->InvokTutorial(true, Tutorial::OnSameLevel, Vector3(0.f, 0.f, 5.f));
         EXPECT_TRUE(Paused(s)) << "insect first: " << insectFirst;
-
-        Destroy(s.tm->gameObject());
-        Frames(1);
-        EXPECT_FALSE(CharacterController3::ControllerLinks::tutorialEvent)
-            << "insect first: " << insectFirst;
     }
 }
 

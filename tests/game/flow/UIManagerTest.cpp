@@ -23,13 +23,11 @@
 #include "game/economy/CoinsManager.h"
 #include "game/economy/GalaryManager.h"
 #include "game/economy/UpgardeManager.h"
-#include "game/economy/UpgradeLinks.h"
 #include "game/flow/GameController.h"
 #include "game/flow/Levelprogression.h"
 #include "game/flow/PlayerPrefManager.h"
 #include "game/flow/PrivacyPolicyConfig.h"
 #include "game/flow/UIManager.h"
-#include "game/player/CompletionLinks.h"
 #include "platform/ads/AdRequestLog.h"
 #include "platform/ads/AdSimulationSystem.h"
 #include "platform/ads/DateTime.h"
@@ -334,7 +332,6 @@ TEST_F(UIManagerTestFixture, TheHintHandShowsOnceFromTwentyCoins) {
         MakeUi();
         EXPECT_EQ(ActiveSelf(ui->Hand), c.shown);
         EXPECT_EQ(PlayerPrefs::GetInt(UIManager::kFirstTimeKey), c.shown ? 1 : c.firstTime);
-        EXPECT_EQ(UpgradeLinks::hintHand ? UpgradeLinks::hintHand() : nullptr, ui->Hand.get());
         EXPECT_EQ(Application::targetFrameRate(), UIManager::kTargetFrameRate);
     }
 }
@@ -496,23 +493,13 @@ TEST_F(UIManagerTestFixture, UpgradeOffersPayTheirPriceAfterTheAd) {
     }
 }
 
-TEST_F(UIManagerTestFixture, TheSeamsPointAtTheInterfaceUntilItIsDestroyed) {
+TEST_F(UIManagerTestFixture, ADestroyedInterfaceLeavesNoInstanceBehind) {
     MakeUi(/*lizardScene=*/true);
-    ASSERT_TRUE(CharacterController3::CompletionLinks::progressionBar);
-    EXPECT_EQ(CharacterController3::CompletionLinks::progressionBar(), ui->progressionBar.get());
-    ASSERT_TRUE(FlowLinks::uiPanels);
-    FlowLinks::UiPanels panels = FlowLinks::uiPanels();
-    EXPECT_TRUE(panels.isLizardScene);
-    EXPECT_EQ(panels.MainCanvus, mainCanvas);
-    EXPECT_EQ(panels.newInsectPanel, ui->newInsectPanel.get());
-    EXPECT_EQ(panels.popUpForLizardScene, ui->popUpForLizardScene.get());
+    EXPECT_EQ(UIManager::instance.get(), ui);
 
     Destroy(mainCanvas);
     Frames(1);
     EXPECT_FALSE(UIManager::instance);
-    EXPECT_FALSE(CharacterController3::CompletionLinks::progressionBar);
-    EXPECT_FALSE(FlowLinks::uiPanels);
-    EXPECT_FALSE(UpgradeLinks::hintHand);
     // The bus still reaches nobody: a late state change is harmless.
     Raise(GameState::Complete);
     Seconds(5.f);

@@ -70,7 +70,6 @@ protected:
     // Also for a table's next case.
     void Fresh() {
         ShippedContentTest::SetUp();
-        CharacterController3::CompletionLinks::Clear();
         Engine::Get().AddSystem(&InputSystem::Instance());
         Engine::Get().AddSystem(&TweenSystem::Instance());
         Engine::Get().AddSystem(&AudioSystem::Instance());

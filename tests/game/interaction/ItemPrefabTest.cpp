@@ -37,7 +37,6 @@ struct ItemPrefabTest : PlayerTest {
         GameController::gameState = GameState::Gameplay;
     }
     void TearDown() override {
-        CharacterController3::CompletionLinks::Clear();
         InteractSyetem::JumpTrigger::onJumpTrigger.Clear();
         PlayerTest::TearDown();
     }

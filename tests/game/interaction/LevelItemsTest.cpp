@@ -18,7 +18,6 @@
 #include "tests/game/player/CompletionRig.h"
 #include "tests/game/player/PlayerTest.h"
 
-using CharacterController3::CompletionLinks;
 using InteractSyetem::Collectable;
 using InteractSyetem::JumpTrigger;
 
@@ -27,11 +26,9 @@ namespace {
 struct LevelItemsTest : PlayerTest {
     void SetUp() override {
         PlayerTest::SetUp();
-        CompletionLinks::Clear();
         GameController::gameState = GameState::Gameplay;
     }
     void TearDown() override {
-        CompletionLinks::Clear();
         JumpTrigger::onJumpTrigger.Clear();
         PlayerTest::TearDown();
     }

@@ -37,6 +37,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelObjectsPlacer.h"
 #include "game/flow/TutorialManager.h"
+#include "game/flow/UIManager.h"
 #include "game/interaction/Collectable.h"
 #include "game/interaction/CompleteTrigger.h"
 #include "game/interaction/EndPoint.h"
@@ -46,7 +47,6 @@
 #include "game/interaction/SpikeHurdle.h"
 #include "game/player/CharacterBehaviour.h"
 #include "game/player/CharacterController.h"
-#include "game/player/CompletionLinks.h"
 #include "game/player/Gate.h"
 #include "game/race/ChangeSplinePath.h"
 #include "game/race/ResetSplinePath.h"
@@ -456,12 +456,7 @@ TEST_F(LevelLayoutTest, APlayerWhoNeverSteersStillFinishesLevelOne) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("InsectScene"));
     // Paid offers are the player's choice; this one makes none.
     if (AdController* ads = AdController::instance) Destroy(ads->gameObject());
-    Image* bar = nullptr;
-    if (!CharacterController3::CompletionLinks::progressionBar ||
-        !CharacterController3::CompletionLinks::progressionBar()) {
-        bar = GameObject::Create("Bar")->AddComponent<Image>();
-        CharacterController3::CompletionLinks::progressionBar = [bar] { return bar; };
-    }
+    ASSERT_TRUE(UIManager::instance && UIManager::instance->progressionBar);
     Engine::Get().Tick(1.f / 60.f);
     auto* insect = FindObjectOfType<CharacterController>();
     ASSERT_NE(insect, nullptr);

@@ -3,11 +3,11 @@
 #include "engine/core/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
+#include "game/flow/TutorialManager.h"
 #include "tests/game/player/PlayerRig.h"
 #include "tests/game/player/PlayerTest.h"
 
 using CharacterController3::CharacterController;
-using CharacterController3::ControllerLinks;
 
 namespace {
 
@@ -103,10 +103,13 @@ TEST_F(CharacterControllerTest, EveryEndOfPlayStopsTheRun) {
 }
 
 TEST_F(CharacterControllerTest, TutorialPauseHoldsTheFollowerAtZeroUntilGameplay) {
-    Event<bool> onTutorial;
-    ControllerLinks::tutorialEvent = [&] { return &onTutorial; };
     PlayerPrefs::SetFloat(CharacterController::SpeedKey(), 5.f);
     PlayerRig rig = PlayerRig::Build();
+    auto* tutorial = GameObject::Create("Tutorial")->AddComponent<TutorialManager>();
+    tutorial->Follow(*rig.controller);
+    tutorial->Follow(*rig.controller);  // a second link must not pause twice
+    EXPECT_EQ(tutorial->OnTutorial.Count(), 1u);
+    Event<bool>& onTutorial = tutorial->OnTutorial;
     Frames(1);
     GameController::changeGameState(GameState::Gameplay);
     Frames(10);
@@ -134,8 +137,8 @@ TEST_F(CharacterControllerTest, TutorialPauseHoldsTheFollowerAtZeroUntilGameplay
 }
 
 TEST_F(CharacterControllerTest, PathClampModesSwitchEveryBehaviourAndTheSpeed) {
-    float upgradeSpeed = 7.f;
-    ControllerLinks::upgradeSpeed = [&] { return upgradeSpeed; };
+    PlayerPrefs::SetFloat(CharacterController::SpeedKey(),
+                          7.f);  // no upgrade manager: the stored speed
     PlayerRig rig = PlayerRig::Build();
     Frames(1);
     rig.controller->StartOnRewardedPathClampBehaviours();

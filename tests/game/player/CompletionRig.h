@@ -7,7 +7,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
-#include "game/player/CompletionLinks.h"
+#include "game/flow/UIManager.h"
 #include "tests/game/player/PlayerRig.h"
 
 struct CompletionRig {
@@ -24,12 +24,10 @@ struct CompletionRig {
     CharacterController3::CharacterController& c() const { return *rig.controller; }
     GameObject* form(int stage) const { return forms[static_cast<size_t>(stage - 1)]; }
 
-    // The link is global: the fixture's TearDown clears it with the other links.
     static CompletionRig Build(int stage, bool kinematic = true) {
         CompletionRig r;
         r.bar = GameObject::Create("Bar")->AddComponent<Image>();
-        Image* barImage = r.bar;
-        CharacterController3::CompletionLinks::progressionBar = [barImage] { return barImage; };
+        GameObject::Create("UI")->AddComponent<UIManager>()->progressionBar = r.bar;
         GameObject* holder = GameObject::Create("ReviveRing");
         holder->SetActive(false);
         r.ring = PlayerRig::Child(holder, "Ring")->AddComponent<Image>();

@@ -8,21 +8,16 @@
 #include "tests/game/player/PlayerTest.h"
 
 using CharacterController3::CharacterController;
-using CharacterController3::CompletionLinks;
 
 namespace {
 
 struct CompletionTest : PlayerTest {
     void SetUp() override {
         PlayerTest::SetUp();
-        CompletionLinks::Clear();
         fails = 0;
         GameController::gameState = GameState::Gameplay;
     }
-    void TearDown() override {
-        CompletionLinks::Clear();
-        PlayerTest::TearDown();
-    }
+    void TearDown() override { PlayerTest::TearDown(); }
     // Counts Fail raises from the moment the rig's bus exists.
     void CountFails() {
         GameController::onLevelFail += [this] { ++fails; };

@@ -4,8 +4,6 @@
 #include "tests/game/player/PlayerRig.h"
 #include "tests/game/player/PlayerTest.h"
 
-using CharacterController3::ControllerLinks;
-
 namespace {
 
 struct MovementBehaviourTest : PlayerTest {};

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/InputSystem.h"
-#include "engine/ui/Joystick.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/Joystick.h"
 #include "game/ads/AdController.h"
 #include "game/interaction/LookAtManager.h"
 #include "game/interaction/MoveTowardPlayer.h"
@@ -33,7 +33,6 @@ protected:
         Engine::Get().AddSystem(&TweenSystem::Instance());
     }
     void TearDown() override {
-        CharacterController3::CompletionLinks::Clear();
         AdsFixture::TearDown();
         PlayerPrefs::DeleteAll();
         Debug::SetLogEnabled(true);

@@ -13,7 +13,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenSystem.h"
-#include "game/player/ControllerLinks.h"
 
 class PlayerTest : public ::testing::Test {
 protected:
@@ -26,12 +25,10 @@ protected:
         PlayerPrefs::DeleteAll();
         Screen::RestoreDefaults();
         VirtualAxes::Clear();
-        CharacterController3::ControllerLinks::Clear();
     }
     void TearDown() override {
         Engine::Reset();
         PlayerPrefs::DeleteAll();
-        CharacterController3::ControllerLinks::Clear();
         Debug::SetLogEnabled(true);
     }
 

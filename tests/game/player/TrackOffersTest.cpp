@@ -23,8 +23,6 @@
 #include "game/economy/UpgardeManager.h"
 #include "game/flow/SoundManager.h"
 #include "game/interaction/TriggerCheck.h"
-#include "game/player/CompletionLinks.h"
-#include "game/player/ControllerLinks.h"
 #include "game/player/Gate.h"
 #include "game/player/PlayerInvisible.h"
 #include "game/player/PlayerSpeedBooster.h"
@@ -51,12 +49,9 @@ protected:
         Engine::Get().AddSystem(&InputSystem::Instance());
         Engine::Get().AddSystem(&TweenSystem::Instance());
         Engine::Get().AddSystem(&AudioSystem::Instance());
-        CharacterController3::ControllerLinks::Clear();
         AudioSystem::Instance().recording().Clear();
     }
     void TearDown() override {
-        CharacterController3::ControllerLinks::Clear();
-        CharacterController3::CompletionLinks::Clear();
         AdsFixture::TearDown();
         PlayerPrefs::DeleteAll();
         Debug::SetLogEnabled(true);

@@ -24,9 +24,9 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerPrefManager.h"
 #include "game/flow/ReferenceManager.h"
+#include "game/flow/UIManager.h"
 #include "game/player/CharacterBehaviour.h"
 #include "game/player/CharacterController.h"
-#include "game/player/CompletionLinks.h"
 #include "game/player/SwerveBehavior.h"
 #include "game/race/ChangeSplinePath.h"
 #include "game/race/ResetSplinePath.h"
@@ -167,11 +167,7 @@ TEST_F(SidePathSceneTest, APaidSidePathFeedsTheInsectAndBringsItBackOntoTheTrack
     PlayerPrefs::SetInt("LevelOfChara" + scene, 8);  // a form that eats the food
     GameBoot::InstallServices();
     ASSERT_TRUE(SceneManager::LoadSceneNow(scene));
-    if (!CharacterController3::CompletionLinks::progressionBar ||
-        !CharacterController3::CompletionLinks::progressionBar()) {
-        Image* bar = GameObject::Create("Bar")->AddComponent<Image>();
-        CharacterController3::CompletionLinks::progressionBar = [bar] { return bar; };
-    }
+    ASSERT_TRUE(UIManager::instance && UIManager::instance->progressionBar);
     for (int i = 0; i < 120; ++i)
         Engine::Get().Tick(1.f / 60.f);  // the ads are ready
     auto* manager = FindObjectOfType<LevelManager>();
