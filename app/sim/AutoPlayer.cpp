@@ -42,9 +42,10 @@ constexpr double kBotRescanSeconds = 2.0;     // objects may appear while a scen
 constexpr double kBotNoButtonSeconds = 20.0;  // a missing button: do what it would have done
 constexpr double kBotAdPatienceSeconds = 15.0;
 constexpr int kBotReviveTaps = 3;
-constexpr float kBotAxisLimit = 0.6f;    // leaves the finger room to lead its anchor
-constexpr float kBotEdge = 0.02f;        // of the screen width, kept free at both sides
-constexpr double kBotShotSeconds = 0.3;  // a fight's taps, as fast as a keen thumb
+constexpr float kBotAxisLimit = 0.6f;         // leaves the finger room to lead its anchor
+constexpr float kBotEdge = 0.02f;             // of the screen width, kept free at both sides
+constexpr double kBotShotSeconds = 0.3;       // a fight's taps, as fast as a keen thumb
+constexpr double kBotWrongFormSeconds = 4.0;  // longer than any death sequence
 constexpr const char* kBotLizardScene = "LizardScene";
 
 const std::array<const char*, 10> kBotButtonNames = {
@@ -272,12 +273,43 @@ void AutoPlayer::Home(double now) {
 }
 
 void AutoPlayer::Play(double now) {
+    // A death hides the form for its last moments before the fail screen: only a wrong form
+    // that stays while play goes on is a fault.
+    const std::string wrong = WrongFormShown();
+    if (wrong.empty()) {
+        scene_.wrongFormSince = -1.0;
+    } else if (scene_.wrongFormSince < 0.0) {
+        scene_.wrongFormSince = now;
+    } else if (now - scene_.wrongFormSince > kBotWrongFormSeconds) {
+        Finish(wrong);
+        return;
+    }
     if (GameObject* resume = Visible("ResumeButton")) {
         if (TapIfPressable(resume, now)) return;
     }
     if (HoldForLesson()) return;
     if (Shoot(now)) return;
     Steer();
+}
+
+std::string AutoPlayer::WrongFormShown() const {
+    // What the player sees must be the stage the game keeps: an insect that shows no form, or
+    // another stage's, plays on unnoticed by every outcome check.
+    CharacterController3::CharacterController* insect = scene_.insect.get();
+    if (!insect || !insect->isActiveAndEnabled() || insect->currentLevelCount < 1) return "";
+    const int stage = insect->currentLevelCount;
+    for (const auto& entry : insect->insects) {
+        GameObject* model = entry.insect.get();
+        if (!model) continue;
+        const bool shown = model->activeSelf();
+        if (shown != (entry.level == stage)) {
+            return "stage " + std::to_string(stage) + " plays with form '" + model->name +
+                   "' (stage " + std::to_string(entry.level) + ") " + (shown ? "shown" : "hidden");
+        }
+        if (shown && insect->currentInsect.get() != model)
+            return "stage " + std::to_string(stage) + " shows a form the insect does not steer";
+    }
+    return "";
 }
 
 bool AutoPlayer::Shoot(double now) {

@@ -88,6 +88,7 @@ private:
         double plannedAt = 0.0;
         bool planned = false;
         float target = 0.f;
+        double wrongFormSince = -1.0;  // when the shown form stopped matching the stage
     };
 
     void NewScene(double now);
@@ -99,6 +100,7 @@ private:
     void Complete(double now);
     void Fail(double now);
     bool Shoot(double now);
+    std::string WrongFormShown() const;
     void LizardOutcome(bool won, double now);
     void CountCoins();
     void Steer();

@@ -8,9 +8,12 @@
 #include "app/sim/AutoPlayer.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameBoot.h"
 #include "game/flow/GameController.h"
+#include "game/player/CharacterController.h"
 #include "platform/ads/AdSimulationSystem.h"
 
 namespace {
@@ -134,6 +137,36 @@ TEST_F(AutoPlayerTest, ALevelThatNeverEndsIsReportedAtTheTimeLimit) {
         << bot.failure();
     EXPECT_EQ(bot.levelsCompleted(), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("InsectScene", 0), 0);
+}
+
+// The bot watches what the player sees: a form hidden while play goes on is a fault, a form
+// hidden for a death's last moments is not.
+TEST_F(AutoPlayerTest, AnInsectThatPlaysOnWithItsFormHiddenIsReported) {
+    struct Case {
+        double hiddenFor;
+        bool reported;
+    };
+    for (Case c : {Case{1.5, false}, Case{30.0, true}}) {
+        SCOPED_TRACE(c.hiddenFor);
+        TearDown();
+        SetUp();
+        std::ostringstream out;
+        AutoPlayer::Options options;
+        options.levels = 1;
+        AutoPlayer bot(options, out);
+        double hiddenAt = -1.0;
+        AutoPlayerRun(bot, 240.0, [&](double now) {
+            auto* insect = FindObjectOfType<CharacterController3::CharacterController>();
+            GameObject* form = insect ? insect->currentInsect.get() : nullptr;
+            if (!form || GameController::gameState != GameState::Gameplay) return;
+            if (hiddenAt < 0.0 && now > 10.0) hiddenAt = now;
+            if (hiddenAt >= 0.0) form->SetActive(now - hiddenAt >= c.hiddenFor);
+        });
+        EXPECT_EQ(bot.succeeded(), !c.reported) << bot.failure() << "\n" << out.str();
+        if (c.reported) {
+            EXPECT_NE(bot.failure().find("hidden"), std::string::npos) << bot.failure();
+        }
+    }
 }
 
 }  // namespace
