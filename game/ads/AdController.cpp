@@ -50,22 +50,6 @@ void Guard(const char* what, F&& f) {
 }
 }  // namespace
 
-const char* AdController::Name(AdType type) {
-    static const char* names[] = {
-        "STATIC",       "INTERSTITIAL",        "REWARDED",           "LP_INTERSTITIAL_REWARDED",
-        "OPEN_AD",      "SECOND_INTERSTITIAL", "INTERSTITIAL_ADMOB", "REWARDED_INTERSTITIAL_ADMOB",
-        "STATIC_ADMOB", "REWARD_ADMOB"};
-    int i = int(type);
-    return i >= 0 && i < 10 ? names[i] : "UNKNOWN";
-}
-
-const char* AdController::Name(BannerAdTypes type) {
-    static const char* names[] = {"BANNER",       "ADAPTIVE",   "Mrec",          "IDLE_NATIVE",
-                                  "BANNER_ADMOB", "MREC_ADMOB", "ADAPTIVE_ADMOB"};
-    int i = int(type);
-    return i >= 0 && i < 7 ? names[i] : "UNKNOWN";
-}
-
 AdController* AdController::Instance() {
     if (!instance) {
         Debug::Log(
@@ -217,14 +201,7 @@ void AdController::OnApplicationPause(bool paused) {
 }
 
 void AdController::Update() {
-    if (rewardSession_ == RewardSession::AwaitingLateReward &&
-        Time::realtimeSinceStartup >= lateRewardDeadline_) {
-        if (cancelOnExpiry_) {
-            DecideForReward();
-        } else {
-            rewardSession_ = RewardSession::None;
-        }
-    }
+    rewardSession_.Tick(Time::realtimeSinceStartup);
 }
 
 void AdController::OnDestroy() {
@@ -358,35 +335,9 @@ void AdController::PromptRateMenu(GameObject*) {
 
 // ---------------------------------------------------------------- reward contract
 
-void AdController::BeginRewardSession(RewardSource source) {
-    // A close still waiting for a late reward is settled first: one decision per ad.
-    if (rewardSession_ == RewardSession::AwaitingLateReward) {
-        if (cancelOnExpiry_) {
-            DecideForReward();
-        } else {
-            rewardSession_ = RewardSession::None;
-        }
-    }
-    rewardSession_ = RewardSession::Showing;
-    rewardSource_ = source;
-    AdConstants::sawRewarded = false;
-}
-
-void AdController::AbandonRewardSession() {
-    rewardSession_ = RewardSession::None;
-}
-
-void AdController::AwaitLateReward(bool raiseCancel) {
-    if (rewardSession_ != RewardSession::Showing) return;
-    rewardSession_ = RewardSession::AwaitingLateReward;
-    cancelOnExpiry_ = raiseCancel;
-    lateRewardDeadline_ = Time::realtimeSinceStartup + kLateRewardGraceSeconds;
-}
-
 void AdController::DecideForReward() {
     // Only the ad that is or was just on screen can be decided, and only once.
-    if (rewardSession_ == RewardSession::None) return;
-    rewardSession_ = RewardSession::None;
+    if (!rewardSession_.TakeDecision()) return;
     if (AdConstants::sawRewarded) {
         Debug::Log("DecideForReward GaveReward");
         if (shouldResetIntersititialTimeOnReward) ResetInterstitialTime();
@@ -417,7 +368,7 @@ void AdController::ShowMediationRewarded() {
         if (auto* a = Analytics()) a->AdAnalysis(AdType::REWARDED);
         updateGameSoundMethod.Invoke(false);
         AdConstants::resumeFromAds = true;
-        BeginRewardSession(RewardSource::MediationRewarded);
+        rewardSession_.Begin(RewardSession::Source::MediationRewarded);
         rewardedShowing_ = true;
         MediationSdk::Current().ShowRewardedVideo();
         return;
@@ -448,16 +399,16 @@ void AdController::RewardedOnAdAvailable() {
 void AdController::RewardedOnAdRewarded() {
     Debug::Log("-------- Rewarded ad received reward --------");
     // A reward for no rewarded ad of ours on screen is stray and pays nothing.
-    if (!IsRewardSessionOf(RewardSource::MediationRewarded)) return;
+    if (!rewardSession_.IsOf(RewardSession::Source::MediationRewarded)) return;
     AdConstants::sawRewarded = true;
     // The close came first: pay now (the SDK's order would otherwise lose the reward).
-    if (rewardSession_ == RewardSession::AwaitingLateReward) DecideForReward();
+    if (rewardSession_.IsAwaitingLateReward()) DecideForReward();
 }
 
 void AdController::RewardedOnAdClosed() {
     // Only the close of the ad we showed counts; a repeated close changes nothing.
-    if (!rewardedShowing_ || !IsRewardSessionOf(RewardSource::MediationRewarded) ||
-        rewardSession_ != RewardSession::Showing)
+    if (!rewardedShowing_ || !rewardSession_.IsOf(RewardSession::Source::MediationRewarded) ||
+        !rewardSession_.IsShowing())
         return;
     rewardedShowing_ = false;
     AdConstants::resumeFromAds = true;
@@ -467,17 +418,17 @@ void AdController::RewardedOnAdClosed() {
     if (AdConstants::sawRewarded) {
         DecideForReward();
     } else {
-        AwaitLateReward(true);
+        rewardSession_.AwaitLateReward(true, Time::realtimeSinceStartup);
     }
 }
 
 void AdController::RewardedOnAdShowFailed(const std::string& error) {
-    if (!rewardedShowing_ || !IsRewardSessionOf(RewardSource::MediationRewarded) ||
-        rewardSession_ != RewardSession::Showing)
+    if (!rewardedShowing_ || !rewardSession_.IsOf(RewardSession::Source::MediationRewarded) ||
+        !rewardSession_.IsShowing())
         return;
     Debug::Log("-------- Rewarded ad failed to show: " + error + " --------");
     rewardedShowing_ = false;
-    AbandonRewardSession();
+    rewardSession_.Abandon();
     ++rewardedRetryAttempt;
     AdConstants::resumeFromAds = false;
     updateGameSoundMethod.Invoke(true);
@@ -521,7 +472,6 @@ void AdController::LoadInterstitial() {
 void AdController::ShowInterstitial(bool shouldUseAdDelay) {
     const bool substitute = AdConstants::isShowingLPIntersititialReward;
     if (!AdConstants::shouldDisplayAds() && !substitute) return;
-    AdmobAdController* direct = AdmobAdController::Instance;
     if (interstitialAd && interstitialAd->IsAdReady() && !shownInterstitial_) {
         AdType analyticsType = substitute ? AdType::LP_INTERSTITIAL_REWARDED : AdType::INTERSTITIAL;
         if (!substitute && shouldUseAdDelay &&
@@ -532,11 +482,18 @@ void AdController::ShowInterstitial(bool shouldUseAdDelay) {
         if (auto* a = Analytics()) a->AdAnalysis(analyticsType);
         updateGameSoundMethod.Invoke(false);
         AdConstants::resumeFromAds = true;
-        if (substitute) BeginRewardSession(RewardSource::MediationSubstitute);
+        if (substitute) rewardSession_.Begin(RewardSession::Source::MediationSubstitute);
         shownInterstitial_ = interstitialAd;
         interstitialAd->ShowAd();
         return;
     }
+    InterstitialFallback(substitute);
+    Debug::Log("-------- Interstitial Ad is not ready yet --------");
+    LoadInterstitial();
+}
+
+void AdController::InterstitialFallback(bool substitute) {
+    AdmobAdController* direct = AdmobAdController::Instance;
     if (substitute) {
         if (CallLpIntersititialAndAdmobIntersititial && direct) {
             direct->showAdmobInterstitialAd(false);
@@ -547,8 +504,6 @@ void AdController::ShowInterstitial(bool shouldUseAdDelay) {
     } else if (direct && callAdmobIntersititialOnFail) {
         direct->showAdmobInterstitialAd(true);
     }
-    Debug::Log("-------- Interstitial Ad is not ready yet --------");
-    LoadInterstitial();
 }
 
 void AdController::InterstitialOnAdLoaded(MediationInterstitialAd* ad) {
@@ -570,21 +525,11 @@ void AdController::InterstitialOnAdDisplayFailed(MediationInterstitialAd* ad, co
     if (!shownInterstitial_ || ad != shownInterstitial_.get()) return;
     shownInterstitial_.reset();
     const bool substitute = AdConstants::isShowingLPIntersititialReward;
-    if (substitute) AbandonRewardSession();
+    if (substitute) rewardSession_.Abandon();
     AdConstants::resumeFromAds = false;
     updateGameSoundMethod.Invoke(true);
     Invoke("LoadInterstitial", BackoffSeconds(interstitialRetryAttempt));
-    AdmobAdController* direct = AdmobAdController::Instance;
-    if (substitute) {
-        if (CallLpIntersititialAndAdmobIntersititial && direct) {
-            direct->showAdmobInterstitialAd(false);
-        } else {
-            NoAdAvailable();
-            AdConstants::isShowingLPIntersititialReward = false;
-        }
-    } else if (callAdmobIntersititialOnFail && direct) {
-        direct->showAdmobInterstitialAd(true);
-    }
+    InterstitialFallback(substitute);
 }
 
 void AdController::InterstitialOnAdClosed(MediationInterstitialAd* ad) {
@@ -596,7 +541,7 @@ void AdController::InterstitialOnAdClosed(MediationInterstitialAd* ad) {
     updateGameSoundMethod.Invoke(true);
     Invoke("LoadInterstitial", BackoffSeconds(interstitialRetryAttempt));
     if (AdConstants::isShowingLPIntersititialReward) {
-        if (IsRewardSessionOf(RewardSource::MediationSubstitute)) {
+        if (rewardSession_.IsOf(RewardSession::Source::MediationSubstitute)) {
             AdConstants::sawRewarded = true;
             DecideForReward();
         }

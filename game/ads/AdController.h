@@ -17,6 +17,8 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Registry.h"
+#include "game/ads/AdKinds.h"
+#include "game/ads/RewardSession.h"
 #include "platform/ads/DateTime.h"
 #include "platform/ads/MediationBannerAd.h"
 
@@ -26,29 +28,10 @@ struct ImpressionData;
 
 class AdController : public Component {
 public:
-    enum class AdType : int32_t {
-        STATIC = 0,
-        INTERSTITIAL = 1,
-        REWARDED = 2,
-        LP_INTERSTITIAL_REWARDED = 3,
-        OPEN_AD = 4,
-        SECOND_INTERSTITIAL = 5,
-        INTERSTITIAL_ADMOB = 6,
-        REWARDED_INTERSTITIAL_ADMOB = 7,
-        STATIC_ADMOB = 8,
-        REWARD_ADMOB = 9,
-    };
-    enum class BannerAdTypes : int32_t {
-        BANNER = 0,
-        ADAPTIVE = 1,
-        Mrec = 2,
-        IDLE_NATIVE = 3,
-        BANNER_ADMOB = 4,
-        MREC_ADMOB = 5,
-        ADAPTIVE_ADMOB = 6,
-    };
-    static const char* Name(AdType type);
-    static const char* Name(BannerAdTypes type);
+    using AdType = AdKinds::AdType;
+    using BannerAdTypes = AdKinds::BannerAdTypes;
+    static const char* Name(AdType type) { return AdKinds::Name(type); }
+    static const char* Name(BannerAdTypes type) { return AdKinds::Name(type); }
 
     using rewardedVideoWatched = Event<>;
     using cancelRewardedAd = Event<>;
@@ -136,8 +119,7 @@ public:
     // A full-screen ad of the game (interstitial, rewarded or a substitute) is on screen; the
     // app-open logic never puts its ad over one.
     static bool IsFullScreenAdShowing();
-    // How long a close without a reward waits for a reward event that the SDK sends late.
-    static constexpr float kLateRewardGraceSeconds = 1.f;
+    static constexpr float kLateRewardGraceSeconds = RewardSession::kLateRewardGraceSeconds;
 
     void Awake() override;
     void Update() override;
@@ -149,28 +131,18 @@ public:
     // Clears the statics (tests, engine reset).
     static void ResetStatics();
 
-    // Opens a reward session: called by whoever actually shows an ad that can pay a reward
-    // (the mediation rewarded ad, a substitute interstitial, the direct rewarded ad). Only an
-    // open session can be decided; deciding closes it.
-    enum class RewardSource { MediationRewarded, MediationSubstitute, Direct };
-    void BeginRewardSession(RewardSource source);
-    // The ad that could pay closed or failed: a failure drops the session without a decision;
-    // a close without the reward waits kLateRewardGraceSeconds for a late one, then decides
-    // (raising cancelRewardedAdMethod only when raiseCancel).
-    void AbandonRewardSession();
-    void AwaitLateReward(bool raiseCancel);
-    bool IsRewardSessionOpen() const { return rewardSession_ != RewardSession::None; }
-    bool IsRewardSessionOf(RewardSource source) const {
-        return rewardSession_ != RewardSession::None && rewardSource_ == source;
-    }
+    // The showing that may pay a reward; whoever shows such an ad (this controller or the
+    // direct network's) opens it. Only an open session can be decided; deciding closes it.
+    RewardSession& rewardSession() { return rewardSession_; }
+    const RewardSession& rewardSession() const { return rewardSession_; }
 
 private:
-    enum class RewardSession { None, Showing, AwaitingLateReward };
-
     void ConfigureMediation();
     void OnSdkInitialized();
     void LoadMediationInterstitial();
     void ShowInterstitial(bool shouldUseAdDelay);
+    // No mediation interstitial to show: the direct network's, or for a reward, none at all.
+    void InterstitialFallback(bool substitute);
     void ShowMediationRewarded();
     void RewardedFallback();
     void ShowMediationBanner();
@@ -204,19 +176,10 @@ private:
     enum class BannerWish { None, Show, Hide };
     BannerWish bannerWish_ = BannerWish::None;
 
-    RewardSession rewardSession_ = RewardSession::None;
-    RewardSource rewardSource_ = RewardSource::MediationRewarded;
-    float lateRewardDeadline_ = 0.f;
-    bool cancelOnExpiry_ = true;
+    RewardSession rewardSession_{[this] { DecideForReward(); }};
     // The mediation interstitial on screen; its close counts even after a newer one loads.
     std::shared_ptr<MediationInterstitialAd> shownInterstitial_;
     bool rewardedShowing_ = false;
     bool isInstance_ = false;
     std::vector<uint64_t> sdkTokens_;  // rewarded and impression subscriptions
 };
-
-CHITIN_ENUM(AdController::AdType, "STATIC", "INTERSTITIAL", "REWARDED", "LP_INTERSTITIAL_REWARDED",
-            "OPEN_AD", "SECOND_INTERSTITIAL", "INTERSTITIAL_ADMOB", "REWARDED_INTERSTITIAL_ADMOB",
-            "STATIC_ADMOB", "REWARD_ADMOB");
-CHITIN_ENUM(AdController::BannerAdTypes, "BANNER", "ADAPTIVE", "Mrec", "IDLE_NATIVE",
-            "BANNER_ADMOB", "MREC_ADMOB", "ADAPTIVE_ADMOB");

@@ -234,7 +234,7 @@ void AdmobAdController::OnInterstitialLoaded(std::shared_ptr<DirectInterstitialA
                 AdController::instance->ResetInterstitialTime();
             if (AdConstants::isShowingLPIntersititialReward) {
                 AdController* c = AdController::instance;
-                if (c && c->IsRewardSessionOf(AdController::RewardSource::Direct)) {
+                if (c && c->rewardSession().IsOf(RewardSession::Source::Direct)) {
                     AdConstants::sawRewarded = true;
                     c->DecideForReward();
                 }
@@ -251,7 +251,7 @@ void AdmobAdController::OnInterstitialLoaded(std::shared_ptr<DirectInterstitialA
             Debug::Log("admob interstitial ad failed to open full screen content with error : " +
                        message);
             if (AdConstants::isShowingLPIntersititialReward) {
-                if (AdController::instance) AdController::instance->AbandonRewardSession();
+                if (AdController::instance) AdController::instance->rewardSession().Abandon();
                 ShowRewardedAd();
                 AdConstants::isShowingLPIntersititialReward = false;
             } else if (shouldCallStaticOnFail) {
@@ -284,7 +284,7 @@ void AdmobAdController::showAdmobInterstitialAd(bool shouldUseAdDelayCheck) {
                                      : AdController::AdType::INTERSTITIAL_ADMOB);
         }
         AdConstants::resumeFromAds = true;
-        if (substitute && c) c->BeginRewardSession(AdController::RewardSource::Direct);
+        if (substitute && c) c->rewardSession().Begin(RewardSession::Source::Direct);
         interstitialShowing_ = ++lastShow_;
         interstitialAdmobAd->Show();
         Debug::Log("------ Showing admob interstitial AD: -------");
@@ -380,7 +380,8 @@ void AdmobAdController::OnRewardedLoaded(std::shared_ptr<DirectRewardedAd> ad) {
             rewardedShowing_ = 0;
             Debug::Log("(------ CLOSED REWARDED AD ------");
             // A reward that the SDK sends after the close still pays, once, for a moment.
-            if (AdController* c = AdController::instance) c->AwaitLateReward(false);
+            if (AdController* c = AdController::instance)
+                c->rewardSession().AwaitLateReward(false, Time::realtimeSinceStartup);
             isRewardedAdAdBeingLoaded = false;
             ++rewardRetryAttempt;
             Invoke("LoadRewardedAd", Backoff(rewardRetryAttempt));
@@ -393,8 +394,8 @@ void AdmobAdController::OnRewardedLoaded(std::shared_ptr<DirectRewardedAd> ad) {
             rewardedShowing_ = 0;
             Debug::Log("(------ SHOWING FAILED REWARDED AD ------");
             if (AdController* c = AdController::instance) {
-                if (c->IsRewardSessionOf(AdController::RewardSource::Direct))
-                    c->AbandonRewardSession();
+                if (c->rewardSession().IsOf(RewardSession::Source::Direct))
+                    c->rewardSession().Abandon();
             }
             hasRewardedGaveReward = false;
             isRewardedAdAdBeingLoaded = false;
@@ -416,7 +417,7 @@ void AdmobAdController::ShowRewardedAd() {
         isRewardedAdAdBeingLoaded = false;
         AdConstants::resumeFromAds = true;
         if (AdController* c = AdController::instance)
-            c->BeginRewardSession(AdController::RewardSource::Direct);
+            c->rewardSession().Begin(RewardSession::Source::Direct);
         uint64_t show = rewardedShowing_ = ++lastShow_;
         rewardedAd->Show([this, show](const Reward&) {
             AdmobOnMain(this, [this, show] { OnRewardEarned(show); });
@@ -440,7 +441,7 @@ void AdmobAdController::OnRewardEarned(uint64_t show) {
     // One payment per show, and only for the show this controller put on screen.
     if (show != lastShow_ || rewardPaidFor_ == show) return;
     AdController* c = AdController::instance;
-    if (!c || !c->IsRewardSessionOf(AdController::RewardSource::Direct)) return;
+    if (!c || !c->rewardSession().IsOf(RewardSession::Source::Direct)) return;
     rewardPaidFor_ = show;
     AdConstants::sawRewarded = true;
     hasRewardedGaveReward = true;

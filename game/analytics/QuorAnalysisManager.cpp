@@ -154,8 +154,8 @@ void QuorAnalysisManager::RaiseInitialized() {
     OnFirebaseInitialized.Invoke();
 }
 
-const char* QuorAnalysisManager::AdEventName(AdController::AdType adType) {
-    using T = AdController::AdType;
+const char* QuorAnalysisManager::AdEventName(AdKinds::AdType adType) {
+    using T = AdKinds::AdType;
     switch (adType) {
         case T::STATIC:
             return "ad_static";
@@ -181,8 +181,8 @@ const char* QuorAnalysisManager::AdEventName(AdController::AdType adType) {
     return "";
 }
 
-const char* QuorAnalysisManager::AdEventName(AdController::BannerAdTypes adType) {
-    using T = AdController::BannerAdTypes;
+const char* QuorAnalysisManager::AdEventName(AdKinds::BannerAdTypes adType) {
+    using T = AdKinds::BannerAdTypes;
     switch (adType) {
         case T::BANNER:
             return "ad_banner";
@@ -202,12 +202,12 @@ const char* QuorAnalysisManager::AdEventName(AdController::BannerAdTypes adType)
     return "";
 }
 
-void QuorAnalysisManager::AdAnalysis(AdController::AdType adType) {
+void QuorAnalysisManager::AdAnalysis(AdKinds::AdType adType) {
     const char* name = AdEventName(adType);
     if (*name) AdAnalysis(std::string(name));
 }
 
-void QuorAnalysisManager::AdAnalysis(AdController::BannerAdTypes adType) {
+void QuorAnalysisManager::AdAnalysis(AdKinds::BannerAdTypes adType) {
     const char* name = AdEventName(adType);
     if (*name) AdAnalysis(std::string(name));
 }

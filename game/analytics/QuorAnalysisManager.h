@@ -19,7 +19,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Registry.h"
 #include "engine/ui/PersistentCall.h"
-#include "game/ads/AdController.h"
+#include "game/ads/AdKinds.h"
 #include "game/analytics/FirebaseRemoteData.h"
 
 class ResponseInfo;
@@ -61,9 +61,9 @@ public:
     // and again once the answer is in.
     void ApplyConsent();
     // Just before an ad shows.
-    void AdAnalysis(AdController::AdType adType);
+    void AdAnalysis(AdKinds::AdType adType);
     // When a banner has loaded; IDLE_NATIVE sends nothing.
-    void AdAnalysis(AdController::BannerAdTypes adType);
+    void AdAnalysis(AdKinds::BannerAdTypes adType);
     // An event with that name and no parameters, if sendAnalytics.
     void AdAnalysis(const std::string& name);
 
@@ -87,8 +87,8 @@ public:
     void firebaseAnalysis();
 
     // Event names of the ad kinds; empty for a banner kind that sends nothing.
-    static const char* AdEventName(AdController::AdType adType);
-    static const char* AdEventName(AdController::BannerAdTypes adType);
+    static const char* AdEventName(AdKinds::AdType adType);
+    static const char* AdEventName(AdKinds::BannerAdTypes adType);
 
     static void Describe(TypeBuilder<QuorAnalysisManager>& t);
 

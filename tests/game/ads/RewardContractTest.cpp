@@ -155,7 +155,7 @@ TEST_F(RewardContractTest, SeededEventOrdersPayExactlyOnceWhenEarned) {
         settle();
         ASSERT_EQ(paid, earned ? 1 : 0) << story;
         ASSERT_TRUE(onMain);
-        ASSERT_FALSE(c->IsRewardSessionOpen());
+        ASSERT_FALSE(c->rewardSession().IsOpen());
         if (earned) {
             ASSERT_FALSE(c->action) << "the callback is cleared once paid";
         }
