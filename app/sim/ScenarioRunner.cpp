@@ -7,7 +7,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/input/InputSystem.h"
-#include "engine/input/KeyCode.h"
 #include "engine/math/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsJson.h"
@@ -16,7 +15,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/ValueCodec.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputStep.h"
 #include "game/GameBoot.h"
 #include "platform/device/RecordingVibrator.h"
 #include "platform/device/Vibrator.h"
@@ -213,56 +212,6 @@ bool CheckOne(const std::string& key, const Json& expected, Json& found, std::st
     return false;
 }
 
-// A finger on the button: through the real hit test, so a covered or disabled button fails.
-bool Press(const std::string& path, std::string& error) {
-    GameObject* go = FindObject(path);
-    if (!go) {
-        error = "no object at " + path;
-        return false;
-    }
-    EventSystem::ClickReport report = EventSystem::Instance().Click(*go);
-    if (report) return true;
-    error = "press " + path + ": " + EventSystem::ToString(report.result) +
-            (report.detail.empty() ? "" : " (" + report.detail + ")");
-    return false;
-}
-
-bool Pointer(const std::string& phase, const Json& at, std::string& error) {
-    if (!at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number()) {
-        error = "\"at\" takes [x, y] in screen pixels, origin bottom left";
-        return false;
-    }
-    Vector2 p(at[0].get<float>(), at[1].get<float>());
-    InputFeed& feed = InputSystem::Instance().feed();
-    if (phase == "down") {
-        feed.PointerDown(p);
-    } else if (phase == "move") {
-        feed.PointerMove(p);
-    } else if (phase == "up") {
-        feed.PointerUp(p);
-    } else {
-        error = "pointer takes \"down\", \"move\" or \"up\"";
-        return false;
-    }
-    return true;
-}
-
-// Down now, up a frame later, as a real key press reads.
-bool Key(const std::string& name, std::string& error) {
-    const ValueType* type = Registry::ValueOf<KeyCode>();
-    KeyCode key = KeyCode::None;
-    std::vector<std::string> errors;
-    ValueCodec::Context ctx{"key", &errors, nullptr, nullptr};
-    if (!ValueCodec::Read(*type, &key, Json(name), ctx, "") || key == KeyCode::None) {
-        error = "unknown key \"" + name + "\"";
-        return false;
-    }
-    InputFeed& feed = InputSystem::Instance().feed();
-    feed.KeyDown(key);
-    feed.KeyUp(key);
-    return true;
-}
-
 void Tick(long frames) {
     Engine& e = Engine::Get();
     for (long i = 0; i < frames; ++i)
@@ -323,7 +272,6 @@ bool ScenarioRunner::CallMethod(const std::string& path, std::string& error) {
 
 namespace {
 // A day of play at 60 frames a second: more is a typing slip that would hang the run.
-constexpr double kMaxStepSeconds = 86400.0;
 
 // The top-level keys' kinds, checked before anything runs; empty when they are fine.
 std::string CheckScenarioShape(const Json& s) {
@@ -392,30 +340,22 @@ ScenarioRunner::Result ScenarioRunner::RunFile(const std::string& path) {
         for (size_t i = 0; i < steps.size(); ++i) {
             const Json& step = steps[i];
             where = "/steps/" + std::to_string(i);
-            bool pointerStep = step.is_object() && step.contains("pointer");
-            if (!step.is_object() || (step.size() != 1 && !(pointerStep && step.size() == 2))) {
-                fail(where + ": a step is an object with one key (\"pointer\" also takes \"at\")");
+            std::string kind, stepError;
+            const Json* value = nullptr;
+            if (!InputStep::Split(step, kind, value, stepError)) {
+                fail(where + ": " + stepError);
                 return r;
             }
-            const std::string kind = pointerStep ? "pointer" : step.begin().key();
-            const Json& v = pointerStep ? step["pointer"] : step.begin().value();
-            std::string stepError;
+            const Json& v = *value;
             bool ok = true;
-            if (kind == "frames" && v.is_number_integer() && v.get<double>() >= 0 &&
-                v.get<double>() <= kMaxStepSeconds * 60.0) {
-                Tick(v.get<long>());
-            } else if (kind == "seconds" && v.is_number() && v.get<double>() >= 0 &&
-                       v.get<double>() <= kMaxStepSeconds) {
-                Tick(std::lround(v.get<double>() * 60.0));
+            long wait = 0;
+            const InputStep::Result input = InputStep::Run(step, wait, stepError);
+            if (input != InputStep::Result::NotInput) {
+                ok = input == InputStep::Result::Done;
+                Tick(wait);
             } else if (kind == "set" && v.is_object()) {
                 for (auto it = v.begin(); it != v.end() && ok; ++it)
                     ok = WriteField(it.key(), it.value(), stepError);
-            } else if (kind == "press" && v.is_string()) {
-                ok = Press(v.get<std::string>(), stepError);
-            } else if (kind == "pointer" && v.is_string()) {
-                ok = Pointer(v.get<std::string>(), step.value("at", Json()), stepError);
-            } else if (kind == "key" && v.is_string()) {
-                ok = Key(v.get<std::string>(), stepError);
             } else if (kind == "call" && v.is_string()) {
                 ok = CallMethod(v.get<std::string>(), stepError);
             } else if (kind == "expect" && v.is_object()) {
