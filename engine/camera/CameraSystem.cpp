@@ -20,15 +20,11 @@ template <class T>
 void RemoveFrom(std::vector<Ref<T>>& list, T* item) {
     std::erase_if(list, [&](const Ref<T>& r) { return !r || r.get() == item; });
 }
-// Walking copies: a handler or an update may enable or disable components.
 template <class T>
-std::vector<T*> Live(const std::vector<Ref<T>>& list) {
-    std::vector<T*> out;
-    out.reserve(list.size());
-    for (const Ref<T>& r : list) {
-        if (T* t = r.get()) out.push_back(t);
-    }
-    return out;
+const std::vector<Ref<T>>& CameraWalkCopy(const std::vector<Ref<T>>& list,
+                                          std::vector<Ref<T>>& walk) {
+    walk.assign(list.begin(), list.end());  // reuses the walk's capacity
+    return walk;
 }
 }  // namespace
 
@@ -79,11 +75,12 @@ Camera* CameraSystem::MainCamera() const {
 }
 
 void CameraSystem::Step(float dt, float unscaledDt) {
-    for (VirtualCamera* v : Live(shots_)) {
-        if (v->isActiveAndEnabled()) v->UpdateState(dt);
+    for (const Ref<VirtualCamera>& r : CameraWalkCopy(shots_, shotWalk_)) {
+        if (VirtualCamera* v = r.get(); v && v->isActiveAndEnabled()) v->UpdateState(dt);
     }
-    for (CameraBrain* b : Live(brains_)) {
-        if (b->isActiveAndEnabled()) b->Step(b->ignoreTimeScale ? unscaledDt : dt);
+    for (const Ref<CameraBrain>& r : CameraWalkCopy(brains_, brainWalk_)) {
+        if (CameraBrain* b = r.get(); b && b->isActiveAndEnabled())
+            b->Step(b->ignoreTimeScale ? unscaledDt : dt);
     }
 }
 
@@ -95,5 +92,7 @@ void CameraSystem::Reset() {
     shots_.clear();
     cameras_.clear();
     brains_.clear();
+    shotWalk_.clear();
+    brainWalk_.clear();
     nextActivation_ = 0;
 }

@@ -39,5 +39,9 @@ private:
     std::vector<Ref<VirtualCamera>> shots_;
     std::vector<Ref<Camera>> cameras_;
     std::vector<Ref<CameraBrain>> brains_;
+    // What a step walks: copies, since an update may enable or disable components; kept
+    // between frames so a steady frame allocates nothing.
+    std::vector<Ref<VirtualCamera>> shotWalk_;
+    std::vector<Ref<CameraBrain>> brainWalk_;
     uint64_t nextActivation_ = 0;
 };
