@@ -87,7 +87,15 @@ void ApplyComponents(GameObject& go, const Json& list, const ValueCodec::Context
                           "expected true or false, got " + ValueCodec::KindOf(entry["enabled"]));
             }
         }
-        ValueCodec::ReadFields(*type, static_cast<Component*>(c), entry, ctx, cp, kComponentKeys);
+        if (mergeWithExisting) {
+            ValueCodec::Context over = ctx;
+            over.replacing = true;
+            ValueCodec::ReadFields(*type, static_cast<Component*>(c), entry, over, cp,
+                                   kComponentKeys);
+        } else {
+            ValueCodec::ReadFields(*type, static_cast<Component*>(c), entry, ctx, cp,
+                                   kComponentKeys);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/scene/ValueCodec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -138,6 +139,43 @@ bool ReadCurve(AnimationCurve& out, const Json& j, const ValueCodec::Context& ct
     out.keys = std::move(keys);
     return true;
 }
+
+// The memory a list's entries take up, and that of the lists inside them, at any depth.
+struct ValueCodecSpan {
+    const char* lo;
+    const char* hi;
+};
+void ValueCodecSpansOf(const ValueType& type, void* value, std::vector<ValueCodecSpan>& out) {
+    if (type.kind == FieldKind::List) {
+        const size_t n = type.size(value);
+        if (n == 0) return;
+        const char* first = static_cast<const char*>(type.at(value, 0));
+        out.push_back({first, first + n * type.elementSize});
+        const FieldKind inner = type.element->kind;
+        if (inner != FieldKind::List && inner != FieldKind::Record) return;
+        for (size_t i = 0; i < n; ++i)
+            ValueCodecSpansOf(*type.element, type.at(value, i), out);
+    } else if (type.kind == FieldKind::Record) {
+        for (const FieldInfo* f : type.record->AllFields()) {
+            const FieldKind k = f->type->kind;
+            if (k == FieldKind::List || k == FieldKind::Record)
+                ValueCodecSpansOf(*f->type, f->address(value), out);
+        }
+    }
+}
+
+// Drops the references still to be written into a list's entries, before it is read anew.
+void ValueCodecForgetRefsIn(const ValueType& list, void* value, std::vector<PendingRef>& refs) {
+    if (refs.empty()) return;
+    std::vector<ValueCodecSpan> spans;
+    ValueCodecSpansOf(list, value, spans);
+    if (spans.empty()) return;
+    std::erase_if(refs, [&](const PendingRef& r) {
+        const char* at = static_cast<const char*>(r.slot);
+        return std::any_of(spans.begin(), spans.end(),
+                           [&](const ValueCodecSpan& s) { return at >= s.lo && at < s.hi; });
+    });
+}
 }  // namespace
 
 bool ValueCodec::Read(const ValueType& type, void* dst, const Json& j, const Context& ctx,
@@ -247,6 +285,9 @@ bool ValueCodec::Read(const ValueType& type, void* dst, const Json& j, const Con
                 ctx.Error(ptr, "expected a list, got " + KindOf(j));
                 return false;
             }
+            // The entries' storage may move or shrink: references waiting to be written into
+            // it would be written into freed memory, and would bring back replaced targets.
+            if (ctx.replacing && ctx.refs) ValueCodecForgetRefsIn(type, dst, *ctx.refs);
             type.resize(dst, j.size());
             bool ok = true;
             for (size_t i = 0; i < j.size(); ++i) {
@@ -263,6 +304,9 @@ bool ValueCodec::Read(const ValueType& type, void* dst, const Json& j, const Con
             return ReadFields(*type.record, dst, j, ctx, ptr);
         case FieldKind::ObjectRef:
         case FieldKind::ComponentRef:
+            if (ctx.replacing && ctx.refs) {
+                std::erase_if(*ctx.refs, [&](const PendingRef& r) { return r.slot == dst; });
+            }
             if (j.is_null()) {
                 type.assign(dst, nullptr);
                 return true;

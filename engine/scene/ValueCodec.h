@@ -30,6 +30,10 @@ public:
         GameObject* prefabRoot = nullptr;
         // References may be packed object ids: only for copies of live objects, never in files.
         bool acceptIds = false;
+        // The fields read may already hold values read earlier in the same build, with their
+        // references still waiting in `refs` (a prefab instance's overrides): a field read
+        // again replaces those.
+        bool replacing = false;
 
         void Error(const std::string& pointer, const std::string& message) const;
     };
