@@ -138,18 +138,7 @@ bool InputSystem::Apply(const InputFeed::Event& e, bool transitionAllowed) {
     return false;
 }
 
-void InputSystem::Latch() {
-    // Last frame's lifted fingers leave the list; one-frame flags clear.
-    std::erase_if(pointers_, [](const Pointer& p) { return !p.down; });
-    for (auto& p : pointers_) {
-        p.previous = p.position;
-        p.changedThisLatch = false;
-    }
-    for (auto& b : mouseButtons_)
-        b.down = b.up = false;
-    for (auto& k : keys_)
-        k.down = k.up = false;
-
+void InputSystem::ApplyFeed() {
     std::deque<InputFeed::Event> later;
     std::set<std::pair<int, int>> changed, held;
     bool everythingChanged = false;  // a cancel happened: any further transition waits
@@ -185,6 +174,21 @@ void InputSystem::Latch() {
         }
     }
     feed_.PutBack(std::move(later));
+}
+
+void InputSystem::Latch() {
+    // Last frame's lifted fingers leave the list; one-frame flags clear.
+    std::erase_if(pointers_, [](const Pointer& p) { return !p.down; });
+    for (auto& p : pointers_) {
+        p.previous = p.position;
+        p.changedThisLatch = false;
+    }
+    for (auto& b : mouseButtons_)
+        b.down = b.up = false;
+    for (auto& k : keys_)
+        k.down = k.up = false;
+
+    if (feed_.pending() > 0) ApplyFeed();
 
     touches_.clear();
     for (auto& p : pointers_) {

@@ -56,6 +56,7 @@ private:
 
     Pointer* FindPointer(int id);
     bool Apply(const InputFeed::Event& e, bool transitionAllowed);
+    void ApplyFeed();  // the queued events, one transition per control; the rest waits
     void CancelEverything();
 
     InputFeed feed_;

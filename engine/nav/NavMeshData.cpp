@@ -10,8 +10,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include <glm/glm.hpp>
+
+// A finished bake: Detour's tile bytes and the bounds of what went in.
+struct NavMeshBake {
+    std::vector<unsigned char> tile;
+    Vector3 bmin{0.f, 0.f, 0.f};
+    Vector3 bmax{0.f, 0.f, 0.f};
+};
 
 namespace {
 
@@ -102,6 +110,44 @@ bool ValidSettings(const NavMeshBuildSettings& s, std::string& error) {
     return true;
 }
 
+// Bit for bit, so a cached bake is only ever reused for exactly the same input.
+bool NavMeshSameBits(const void* a, const void* b, size_t n) {
+    return std::memcmp(a, b, n) == 0;
+}
+bool NavMeshSameInput(const NavMeshBuildSettings& sa, const std::vector<NavMeshBuildBox>& ba,
+                      const NavMeshBuildSettings& sb, const std::vector<NavMeshBuildBox>& bb) {
+    const float a[6] = {sa.cellSize,    sa.cellHeight,    sa.agentRadius,
+                        sa.agentHeight, sa.agentMaxClimb, sa.agentMaxSlope};
+    const float b[6] = {sb.cellSize,    sb.cellHeight,    sb.agentRadius,
+                        sb.agentHeight, sb.agentMaxClimb, sb.agentMaxSlope};
+    if (!NavMeshSameBits(a, b, sizeof a) || ba.size() != bb.size()) return false;
+    for (size_t i = 0; i < ba.size(); ++i) {
+        const NavMeshBuildBox& x = ba[i];
+        const NavMeshBuildBox& y = bb[i];
+        if (x.walkable != y.walkable ||
+            !NavMeshSameBits(&x.localToWorld, &y.localToWorld, sizeof x.localToWorld) ||
+            !NavMeshSameBits(&x.center.x, &y.center.x, 3 * sizeof(float)) ||
+            !NavMeshSameBits(&x.size.x, &y.size.x, 3 * sizeof(float))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Recast's bake is a pure function of its input and most of a scene load's cost: reloading a
+// level (a retry, the next attempt) bakes the same ground again, so the last few bakes are
+// kept and their tiles reused.
+struct NavMeshCacheEntry {
+    NavMeshBuildSettings settings;
+    std::vector<NavMeshBuildBox> boxes;
+    std::shared_ptr<const NavMeshBake> bake;
+};
+constexpr size_t kNavMeshCacheSize = 4;
+std::vector<NavMeshCacheEntry>& NavMeshCache() {
+    static std::vector<NavMeshCacheEntry> cache;  // most recently used last
+    return cache;
+}
+
 }  // namespace
 
 NavMeshData::~NavMeshData() {
@@ -113,6 +159,53 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshBuildSettings& sett
                                                 const std::vector<NavMeshBuildBox>& boxes,
                                                 std::string& error) {
     if (!ValidSettings(settings, error)) return nullptr;
+    auto& cache = NavMeshCache();
+    for (size_t i = 0; i < cache.size(); ++i) {
+        if (!NavMeshSameInput(settings, boxes, cache[i].settings, cache[i].boxes)) continue;
+        std::shared_ptr<const NavMeshBake> bake = cache[i].bake;
+        std::rotate(cache.begin() + static_cast<std::ptrdiff_t>(i),
+                    cache.begin() + static_cast<std::ptrdiff_t>(i) + 1, cache.end());
+        return FromBake(settings, *bake, error);
+    }
+    auto bake = std::make_shared<NavMeshBake>();
+    if (!Bake(settings, boxes, *bake, error)) return nullptr;
+    if (cache.size() >= kNavMeshCacheSize) cache.erase(cache.begin());
+    cache.push_back({settings, boxes, bake});
+    return FromBake(settings, *bake, error);
+}
+
+std::unique_ptr<NavMeshData> NavMeshData::FromBake(const NavMeshBuildSettings& settings,
+                                                   const NavMeshBake& bake, std::string& error) {
+    // Detour takes the tile's memory over, so each mesh gets its own copy.
+    auto* data =
+        static_cast<unsigned char*>(dtAlloc(static_cast<int>(bake.tile.size()), DT_ALLOC_PERM));
+    if (!data) {
+        error = "out of memory for the mesh";
+        return nullptr;
+    }
+    std::memcpy(data, bake.tile.data(), bake.tile.size());
+    std::unique_ptr<NavMeshData> out(new NavMeshData());
+    out->settings_ = settings;
+    out->bmin_ = bake.bmin;
+    out->bmax_ = bake.bmax;
+    out->mesh_ = dtAllocNavMesh();
+    if (!out->mesh_ || dtStatusFailed(out->mesh_->init(data, static_cast<int>(bake.tile.size()),
+                                                       DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        error = "Detour refused the mesh";
+        return nullptr;
+    }
+    out->query_ = dtAllocNavMeshQuery();
+    if (!out->query_ || dtStatusFailed(out->query_->init(out->mesh_, kMaxNodes))) {
+        error = "Detour could not create a query";
+        return nullptr;
+    }
+    return out;
+}
+
+bool NavMeshData::Bake(const NavMeshBuildSettings& settings,
+                       const std::vector<NavMeshBuildBox>& boxes, NavMeshBake& bake,
+                       std::string& error) {
     const float cs = settings.cellSize;
     const float ch = settings.cellHeight;
     const float slope = std::clamp(settings.agentMaxSlope, 0.f, 89.9f);
@@ -139,7 +232,7 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshBuildSettings& sett
     }
     if (walkTris.empty()) {
         error = "no walkable ground";
-        return nullptr;
+        return false;
     }
     BuildContext ctx;
     rcMarkWalkableTriangles(&ctx, slope, walkVerts.data(), static_cast<int>(walkVerts.size() / 3),
@@ -162,7 +255,7 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshBuildSettings& sett
     if (width <= 0 || height <= 0 || width > kMaxGridSide || height > kMaxGridSide) {
         error = "the area is too large for the cell size (" + std::to_string(width) + "x" +
                 std::to_string(height) + " cells)";
-        return nullptr;
+        return false;
     }
 
     RcPtr<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
@@ -170,7 +263,7 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshBuildSettings& sett
         !rcRasterizeTriangles(&ctx, walkVerts.data(), nverts, walkTris.data(), walkAreas.data(),
                               ntris, *solid, walkableClimb)) {
         error = "rasterising failed: " + ctx.lastError;
-        return nullptr;
+        return false;
     }
     rcFilterLowHangingWalkableObstacles(&ctx, walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, walkableHeight, walkableClimb, *solid);
@@ -188,11 +281,11 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshBuildSettings& sett
         !rcBuildPolyMesh(&ctx, *cset, DT_VERTS_PER_POLYGON, *pmesh) ||
         !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cs * 6.f, ch, *dmesh)) {
         error = "building the mesh failed: " + ctx.lastError;
-        return nullptr;
+        return false;
     }
     if (pmesh->npolys == 0) {
         error = "no walkable ground left after the agent's radius and height";
-        return nullptr;
+        return false;
     }
     for (int i = 0; i < pmesh->npolys; ++i) {
         pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
@@ -224,25 +317,13 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshBuildSettings& sett
     int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
         error = "the mesh has too many vertices for one tile; use a larger cell size";
-        return nullptr;
+        return false;
     }
-
-    std::unique_ptr<NavMeshData> out(new NavMeshData());
-    out->settings_ = settings;
-    out->bmin_ = Vector3(bmin[0], bmin[1], bmin[2]);
-    out->bmax_ = Vector3(bmax[0], bmax[1], bmax[2]);
-    out->mesh_ = dtAllocNavMesh();
-    if (!out->mesh_ || dtStatusFailed(out->mesh_->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        error = "Detour refused the mesh";
-        return nullptr;
-    }
-    out->query_ = dtAllocNavMeshQuery();
-    if (!out->query_ || dtStatusFailed(out->query_->init(out->mesh_, kMaxNodes))) {
-        error = "Detour could not create a query";
-        return nullptr;
-    }
-    return out;
+    bake.tile.assign(data, data + dataSize);
+    dtFree(data);
+    bake.bmin = Vector3(bmin[0], bmin[1], bmin[2]);
+    bake.bmax = Vector3(bmax[0], bmax[1], bmax[2]);
+    return true;
 }
 
 namespace {

@@ -14,6 +14,7 @@
 
 class dtNavMesh;
 class dtNavMeshQuery;
+struct NavMeshBake;
 
 // Voxel and agent sizes of a bake, in metres and degrees.
 struct NavMeshBuildSettings {
@@ -45,7 +46,7 @@ public:
     NavMeshData& operator=(const NavMeshData&) = delete;
 
     // Bakes the boxes; nullptr and a reason in error when there is nothing walkable or the
-    // settings are unusable.
+    // settings are unusable. The same boxes and settings as a recent bake reuse its result.
     static std::unique_ptr<NavMeshData> Build(const NavMeshBuildSettings& settings,
                                               const std::vector<NavMeshBuildBox>& boxes,
                                               std::string& error);
@@ -68,6 +69,11 @@ public:
 
 private:
     NavMeshData() = default;
+    static bool Bake(const NavMeshBuildSettings& settings,
+                     const std::vector<NavMeshBuildBox>& boxes, NavMeshBake& bake,
+                     std::string& error);
+    static std::unique_ptr<NavMeshData> FromBake(const NavMeshBuildSettings& settings,
+                                                 const NavMeshBake& bake, std::string& error);
 
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;

@@ -255,8 +255,16 @@ struct PhysicsSystem::Impl {
     std::vector<int> freeColliders;
     std::vector<BodyRec> bodies;
     std::vector<int> freeBodies;
-    std::vector<int> pending;      // colliders registered since the last read
-    std::vector<int> bulletQueue;  // colliders whose Bullet side is out of date
+    std::vector<int> pending;                        // colliders registered since the last read
+    std::vector<int> bulletQueue;                    // colliders whose Bullet side is out of date
+    std::vector<int> pendingScratch, bulletScratch;  // what is being worked through
+    struct RayHit {
+        float distance;
+        uint64_t id;
+        int slot;
+        glm::vec3 normal;
+    };
+    std::vector<RayHit> rayHits;  // kept between queries; no query runs a hook
     size_t liveColliders = 0, liveBodies = 0;
 
     PairSweep sweep;
@@ -379,11 +387,13 @@ void PhysicsSystem::Impl::Queue(int slot) {
 }
 
 void PhysicsSystem::Impl::ProcessPending() {
-    auto list = std::move(pending);
-    pending.clear();
+    if (pending.empty()) return;
+    std::vector<int>& list = pendingScratch;
+    list.swap(pending);
     for (int slot : list) {
         if (colliders[static_cast<size_t>(slot)].live) Refresh(slot);
     }
+    list.clear();
 }
 
 void PhysicsSystem::Impl::Refresh(int slot) {
@@ -1311,10 +1321,12 @@ void PhysicsSystem::FixedStep() {
     // 1. Read the scene; bring Bullet's side up to date.
     w.RefreshAll();
     {
-        auto queue = std::move(w.bulletQueue);
-        w.bulletQueue.clear();
+        // Swapped with a kept list rather than moved out, so neither ever gives up its memory.
+        std::vector<int>& queue = w.bulletScratch;
+        queue.swap(w.bulletQueue);
         for (int slot : queue)
             w.SyncCollider(slot);
+        queue.clear();
     }
     for (size_t i = 0; i < w.bodies.size(); ++i) {
         if (w.bodies[i].live) w.SyncBody(static_cast<int>(i), dt);
@@ -1397,13 +1409,9 @@ bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, flo
     const float reach = std::isfinite(maxDistance) ? maxDistance : 1e30f;
     const glm::vec3 end = o + d * reach;
     Aabb rayBox{glm::min(o, end), glm::max(o, end)};
-    struct Hit {
-        float distance;
-        uint64_t id;
-        int slot;
-        glm::vec3 normal;
-    };
-    std::vector<Hit> hits;
+    using Hit = Impl::RayHit;
+    std::vector<Hit>& hits = w.rayHits;
+    hits.clear();
     w.sweep.ForEachItem([&](int list, uint32_t slot, uint32_t serial, const Aabb& box) {
         if (!box.Overlaps(rayBox)) return;
         const Impl::ColliderRec& rec = w.colliders[slot];

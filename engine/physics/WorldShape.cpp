@@ -18,8 +18,12 @@ void SplitBasis(const glm::mat3& basis, glm::mat3& axes, glm::vec3& lengths) {
         axes = glm::mat3(1.f);
         return;
     }
+    // Longest first, ties in axis order; by hand, as std::stable_sort takes a heap buffer.
     int order[3] = {0, 1, 2};
-    std::stable_sort(order, order + 3, [&](int a, int b) { return lengths[a] > lengths[b]; });
+    for (int i = 1; i < 3; ++i) {
+        for (int j = i; j > 0 && lengths[order[j]] > lengths[order[j - 1]]; --j)
+            std::swap(order[j], order[j - 1]);
+    }
     const int p = order[0], q = order[1];
     glm::vec3 u[3];
     glm::vec3 ep(0.f), eq(0.f);

@@ -17,9 +17,12 @@ namespace {
 constexpr int kMaxPrefabDepth = 16;
 
 const std::vector<std::string> kComponentKeys = {"type", "enabled"};
-const std::vector<std::string> kObjectKeys = {"name",     "tag",      "layer",    "active",
-                                              "position", "rotation", "scale",    "components",
-                                              "children", "prefab",   "overrides"};
+// Looked up as views: a compare with a plain literal measures the literal every time.
+constexpr std::string_view kObjectKeys[] = {"name",     "tag",      "layer",    "active",
+                                            "position", "rotation", "scale",    "components",
+                                            "children", "prefab",   "overrides"};
+constexpr std::string_view kTypeKey = "type", kEnabledKey = "enabled", kPrefabKey = "prefab",
+                           kNameKey = "name";
 
 struct Build {
     std::vector<std::string>* errors = nullptr;
@@ -35,10 +38,10 @@ struct Build {
 };
 
 GameObject* BuildObject(Build& b, const Json& j, const ValueCodec::Context& ctx,
-                        const std::string& ptr, Transform* parent, bool prefabRoot);
+                        const JsonPath& ptr, Transform* parent, bool prefabRoot);
 
 void ApplyComponents(GameObject& go, const Json& list, const ValueCodec::Context& ctx,
-                     const std::string& ptr, bool mergeWithExisting) {
+                     const JsonPath& ptr, bool mergeWithExisting) {
     if (!list.is_array()) {
         ctx.Error(ptr, "expected a list of components, got " + ValueCodec::KindOf(list));
         return;
@@ -46,19 +49,21 @@ void ApplyComponents(GameObject& go, const Json& list, const ValueCodec::Context
     std::vector<Component*> matched;
     for (size_t i = 0; i < list.size(); ++i) {
         const Json& entry = list[i];
-        std::string cp = ptr + "/" + std::to_string(i);
-        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+        const JsonPath cp(ptr, i);
+        const auto typeIt = entry.is_object() ? entry.find(kTypeKey) : entry.end();
+        if (!entry.is_object() || typeIt == entry.end() || !typeIt->is_string()) {
             ctx.Error(cp, "expected an object with a \"type\"");
             continue;
         }
-        std::string typeName = entry["type"].get<std::string>();
+        const std::string& typeName = typeIt->get_ref<const std::string&>();
         const TypeInfo* type = Registry::Get().Find(typeName);
         if (typeName == "Transform") {
-            ctx.Error(cp + "/type", "the transform is set with position, rotation and scale");
+            ctx.Error(JsonPath(cp, "type"),
+                      "the transform is set with position, rotation and scale");
             continue;
         }
         if (!type || !type->isComponent) {
-            ctx.Error(cp + "/type", "unknown component type \"" + typeName + "\"");
+            ctx.Error(JsonPath(cp, "type"), "unknown component type \"" + typeName + "\"");
             continue;
         }
         Component* c = nullptr;
@@ -73,21 +78,30 @@ void ApplyComponents(GameObject& go, const Json& list, const ValueCodec::Context
         }
         if (!c) {
             if (!type->create) {
-                ctx.Error(cp + "/type", "\"" + typeName + "\" cannot be created from content");
+                ctx.Error(JsonPath(cp, "type"),
+                          "\"" + typeName + "\" cannot be created from content");
                 continue;
             }
             c = go.AddComponent(*type);
         }
         matched.push_back(c);
-        if (entry.contains("enabled")) {
-            if (entry["enabled"].is_boolean()) {
-                c->SetEnabled(entry["enabled"].get<bool>());
+        if (const auto enabledIt = entry.find(kEnabledKey); enabledIt != entry.end()) {
+            if (enabledIt->is_boolean()) {
+                c->SetEnabled(enabledIt->get<bool>());
             } else {
-                ctx.Error(cp + "/enabled",
-                          "expected true or false, got " + ValueCodec::KindOf(entry["enabled"]));
+                ctx.Error(JsonPath(cp, "enabled"),
+                          "expected true or false, got " + ValueCodec::KindOf(*enabledIt));
             }
         }
-        ValueCodec::ReadFields(*type, static_cast<Component*>(c), entry, ctx, cp, kComponentKeys);
+        if (mergeWithExisting) {
+            ValueCodec::Context over = ctx;
+            over.replacing = true;
+            ValueCodec::ReadFields(*type, static_cast<Component*>(c), entry, over, cp,
+                                   kComponentKeys);
+        } else {
+            ValueCodec::ReadFields(*type, static_cast<Component*>(c), entry, ctx, cp,
+                                   kComponentKeys);
+        }
     }
 }
 
@@ -107,18 +121,19 @@ std::string ContentPointerToken(const std::string& key) {
 }
 
 void ApplyProperties(Build& b, GameObject& go, const Json& j, const ValueCodec::Context& ctx,
-                     const std::string& ptr, bool isPrefabInstance) {
+                     const JsonPath& ptr, bool isPrefabInstance) {
     for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& key = it.key();
+        const std::string_view key = it.key();
         const Json& v = it.value();
-        std::string kp = ptr + "/" + key;
-        if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end()) {
+        const JsonPath kp(ptr, key);
+        if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) ==
+            std::end(kObjectKeys)) {
             ctx.Error(kp, "unknown object key");
         } else if (key == "name" || key == "tag") {
             if (!v.is_string()) {
                 ctx.Error(kp, "expected text, got " + ValueCodec::KindOf(v));
             } else {
-                (key == "name" ? go.name : go.tag) = v.get<std::string>();
+                (key == kNameKey ? go.name : go.tag) = v.get<std::string>();
             }
         } else if (key == "layer") {
             int layer = -1;
@@ -163,7 +178,8 @@ void ApplyProperties(Build& b, GameObject& go, const Json& j, const ValueCodec::
                 continue;
             }
             for (auto o = v.begin(); o != v.end(); ++o) {
-                std::string op = kp + "/" + ContentPointerToken(o.key());
+                const std::string token = ContentPointerToken(o.key());
+                const JsonPath op(kp, token);
                 Transform* inner = o.key().empty() ? nullptr : go.transform()->Find(o.key());
                 if (!inner) {
                     ctx.Error(op, "no object \"" + o.key() + "\" in the prefab");
@@ -177,38 +193,39 @@ void ApplyProperties(Build& b, GameObject& go, const Json& j, const ValueCodec::
                 continue;
             }
             for (size_t i = 0; i < v.size(); ++i) {
-                BuildObject(b, v[i], ctx, kp + "/" + std::to_string(i), go.transform(), false);
+                BuildObject(b, v[i], ctx, JsonPath(kp, i), go.transform(), false);
             }
         }
     }
 }
 
 GameObject* BuildObject(Build& b, const Json& j, const ValueCodec::Context& ctx,
-                        const std::string& ptr, Transform* parent, bool prefabRoot) {
+                        const JsonPath& ptr, Transform* parent, bool prefabRoot) {
     if (!j.is_object()) {
         ctx.Error(ptr, "expected an object, got " + ValueCodec::KindOf(j));
         return nullptr;
     }
     GameObject* go = nullptr;
-    if (j.contains("prefab")) {
-        const Json& pj = j["prefab"];
+    if (const auto prefabIt = j.find(kPrefabKey); prefabIt != j.end()) {
+        const Json& pj = *prefabIt;
         if (!pj.is_string()) {
-            ctx.Error(ptr + "/prefab", "expected a prefab name, got " + ValueCodec::KindOf(pj));
+            ctx.Error(JsonPath(ptr, "prefab"),
+                      "expected a prefab name, got " + ValueCodec::KindOf(pj));
             return nullptr;
         }
         std::string error;
         Prefab prefab = Resources::Load(pj.get<std::string>(), &error);
         if (!prefab) {
-            ctx.Error(ptr + "/prefab", error);
+            ctx.Error(JsonPath(ptr, "prefab"), error);
             return nullptr;
         }
         if (std::find(b.prefabStack.begin(), b.prefabStack.end(), prefab.name()) !=
             b.prefabStack.end()) {
-            ctx.Error(ptr + "/prefab", "prefab \"" + prefab.name() + "\" contains itself");
+            ctx.Error(JsonPath(ptr, "prefab"), "prefab \"" + prefab.name() + "\" contains itself");
             return nullptr;
         }
         if (b.prefabDepth >= kMaxPrefabDepth) {
-            ctx.Error(ptr + "/prefab", "prefabs nested too deep");
+            ctx.Error(JsonPath(ptr, "prefab"), "prefabs nested too deep");
             return nullptr;
         }
         ++b.prefabDepth;
@@ -223,7 +240,9 @@ GameObject* BuildObject(Build& b, const Json& j, const ValueCodec::Context& ctx,
         return go;
     }
     std::string name = "GameObject";
-    if (j.contains("name") && j["name"].is_string()) name = j["name"].get<std::string>();
+    if (const auto nameIt = j.find(kNameKey); nameIt != j.end() && nameIt->is_string()) {
+        name = nameIt->get<std::string>();
+    }
     go = Engine::Get().CreateInactiveForBuild(name, b.scene);
     if (parent) go->transform()->SetParent(parent, false);
     ValueCodec::Context own = ctx;
@@ -320,9 +339,10 @@ bool BuildSceneObjects(Build& b, const fs::path& file, bool run,
         if (it.key() != "objects") ctx.Error("/" + it.key(), "unknown scene key");
     }
     const Json& objects = (*j)["objects"];
+    const JsonPath objectsPath("/objects");
     for (size_t i = 0; i < objects.size(); ++i) {
         if (GameObject* go =
-                BuildObject(b, objects[i], ctx, "/objects/" + std::to_string(i), nullptr, false)) {
+                BuildObject(b, objects[i], ctx, JsonPath(objectsPath, i), nullptr, false)) {
             b.roots.push_back(go);
         }
     }

@@ -111,23 +111,29 @@ constexpr uint32_t CallbackMask() {
     return m;
 }
 const TypeInfo* TypeFor(const std::type_info& t, const char* fallbackName);
+// The registry keeps one record per class for the program's life, and every attached component
+// points at its own class's record.
+template <class T>
+const TypeInfo* TypeOf() {
+    static const TypeInfo* const type = TypeFor(typeid(T), typeid(T).name());
+    return type;
+}
 }  // namespace component_detail
 
 template <class T>
 T* GameObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
-    return static_cast<T*>(Attach(std::make_unique<T>(),
-                                  component_detail::TypeFor(typeid(T), typeid(T).name()),
+    return static_cast<T*>(Attach(std::make_unique<T>(), component_detail::TypeOf<T>(),
                                   component_detail::CallbackMask<T>()));
 }
 
 namespace component_detail {
-// A final class is matched by its exact type, which costs a compare instead of the hierarchy
-// walk of a dynamic_cast: the per-frame lookups (canvases, rect transforms) are of such classes.
+// A final class is matched by its exact type: one pointer compare with the registry's record,
+// neither the hierarchy walk of a dynamic_cast nor the name compare of a type_info.
 template <class T>
 T* As(Component* c) {
     if constexpr (std::is_final_v<T>) {
-        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        return &c->type() == TypeOf<T>() ? static_cast<T*>(c) : nullptr;
     } else {
         return dynamic_cast<T*>(c);
     }

@@ -214,6 +214,7 @@ const ValueType* Registry::ValueOf() {
             v->size = [](const void* p) { return static_cast<const V*>(p)->size(); };
             v->resize = [](void* p, size_t n) { static_cast<V*>(p)->resize(n); };
             v->at = [](void* p, size_t i) -> void* { return &(*static_cast<V*>(p))[i]; };
+            v->elementSize = sizeof(E);
             return v;
         }();
         return t;

@@ -175,15 +175,18 @@ void SceneManager::ProcessFrameEnd() {
     auto& s = SceneManagerSlot();
     // Only what was asked before this frame end: a scene whose Awake asks for a load gets it at
     // the next one, so a scene that reloads itself cannot hang the frame.
-    std::deque<Request> batch = std::move(s.immediate);
-    s.immediate.clear();
-    for (Request& r : batch) {
-        if (r.unload) {
-            Unload(r.name);
-        } else {
-            LoadSceneNow(r.name, r.mode);
+    // Most frames ask for nothing, and a deque allocates even when made empty.
+    if (!s.immediate.empty()) {
+        std::deque<Request> batch = std::move(s.immediate);
+        s.immediate.clear();
+        for (Request& r : batch) {
+            if (r.unload) {
+                Unload(r.name);
+            } else {
+                LoadSceneNow(r.name, r.mode);
+            }
+            if (r.op) Complete(*r.op);
         }
-        if (r.op) Complete(*r.op);
     }
     // One background load at a time, in the order asked.
     if (s.background.empty()) return;

@@ -15,10 +15,6 @@ void Transform::MarkDirty() {
         c->MarkDirty();
 }
 
-void Transform::SetLocalPosition(const Vector3& p) {
-    localPosition_ = p;
-    MarkDirty();
-}
 void Transform::SetLocalRotation(const Quaternion& q) {
     localRotation_ = q.normalized();
     MarkDirty();
@@ -55,10 +51,6 @@ Vector3 Transform::lossyScale() const {
     for (Transform* p = parent_; p; p = p->parent_)
         s = glm::vec3(s) * glm::vec3(p->localScale_);
     return s;
-}
-
-void Transform::SetPosition(const Vector3& p) {
-    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 void Transform::SetRotation(const Quaternion& q) {

@@ -15,7 +15,10 @@ public:
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalPosition(const Vector3& p);
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        if (!dirty_) MarkDirty();
+    }
     void SetLocalRotation(const Quaternion& q);
     void SetLocalScale(const Vector3& s);
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
@@ -25,7 +28,13 @@ public:
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     // World scale, ignoring skew.
     Vector3 lossyScale() const;
-    void SetPosition(const Vector3& p);
+    void SetPosition(const Vector3& p) {
+        if (parent_) {
+            SetLocalPosition(parent_->InverseTransformPoint(p));
+        } else {
+            SetLocalPosition(p);
+        }
+    }
     void SetRotation(const Quaternion& q);
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);

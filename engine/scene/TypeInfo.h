@@ -47,6 +47,7 @@ struct ValueType {
     std::function<size_t(const void*)> size;
     std::function<void(void*, size_t)> resize;
     std::function<void*(void*, size_t)> at;
+    size_t elementSize = 0;  // entries sit next to each other, this far apart
 
     // Record.
     const TypeInfo* record = nullptr;

@@ -1,5 +1,6 @@
 #include "engine/scene/ValueCodec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -11,8 +12,28 @@
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Resources.h"
 
-void ValueCodec::Context::Error(const std::string& pointer, const std::string& message) const {
-    if (errors) errors->push_back(file + ": " + (pointer.empty() ? "/" : pointer) + ": " + message);
+std::string JsonPath::str() const {
+    std::string out;
+    AppendTo(out);
+    return out;
+}
+
+void JsonPath::AppendTo(std::string& out) const {
+    if (parent_) {
+        parent_->AppendTo(out);
+        out += '/';
+    }
+    if (index_ != kNoIndex) {
+        out += std::to_string(index_);
+    } else {
+        out += text_;
+    }
+}
+
+void ValueCodec::Context::Error(const JsonPath& pointer, const std::string& message) const {
+    if (!errors) return;
+    const std::string p = pointer.str();
+    errors->push_back(file + ": " + (p.empty() ? "/" : p) + ": " + message);
 }
 
 std::string ValueCodec::KindOf(const Json& j) {
@@ -48,7 +69,7 @@ bool ValueCodecToFloat(const Json& j, float& out) {
 }
 
 bool ReadFloats(const Json& j, float* out, size_t n, const ValueCodec::Context& ctx,
-                const std::string& ptr, const char* what) {
+                const JsonPath& ptr, const char* what) {
     if (!j.is_array() || j.size() != n) {
         ctx.Error(ptr, std::string("expected ") + what + " as a list of " + std::to_string(n) +
                            " numbers, got " + ValueCodec::KindOf(j));
@@ -56,12 +77,11 @@ bool ReadFloats(const Json& j, float* out, size_t n, const ValueCodec::Context& 
     }
     for (size_t i = 0; i < n; ++i) {
         if (!j[i].is_number()) {
-            ctx.Error(ptr + "/" + std::to_string(i),
-                      "expected a number, got " + ValueCodec::KindOf(j[i]));
+            ctx.Error(JsonPath(ptr, i), "expected a number, got " + ValueCodec::KindOf(j[i]));
             return false;
         }
         if (!ValueCodecToFloat(j[i], out[i])) {
-            ctx.Error(ptr + "/" + std::to_string(i), "number out of range");
+            ctx.Error(JsonPath(ptr, i), "number out of range");
             return false;
         }
     }
@@ -76,7 +96,7 @@ Json Floats(const float* v, size_t n) {
 }
 
 bool ReadCurve(AnimationCurve& out, const Json& j, const ValueCodec::Context& ctx,
-               const std::string& ptr) {
+               const JsonPath& ptr) {
     if (!j.is_array()) {
         ctx.Error(ptr, "expected a curve as a list of keys, got " + ValueCodec::KindOf(j));
         return false;
@@ -85,7 +105,7 @@ bool ReadCurve(AnimationCurve& out, const Json& j, const ValueCodec::Context& ct
     bool pairs = false;
     for (size_t i = 0; i < j.size(); ++i) {
         const Json& k = j[i];
-        std::string kp = ptr + "/" + std::to_string(i);
+        const JsonPath kp(ptr, i);
         Keyframe key;
         if (k.is_array()) {
             float tv[2];
@@ -101,16 +121,16 @@ bool ReadCurve(AnimationCurve& out, const Json& j, const ValueCodec::Context& ct
                              : it.key() == "outTangent" ? &key.outTangent
                                                         : nullptr;
                 if (!dst) {
-                    ctx.Error(kp + "/" + it.key(), "unknown key field");
+                    ctx.Error(JsonPath(kp, it.key()), "unknown key field");
                     return false;
                 }
                 if (!it.value().is_number()) {
-                    ctx.Error(kp + "/" + it.key(),
+                    ctx.Error(JsonPath(kp, it.key()),
                               "expected a number, got " + ValueCodec::KindOf(it.value()));
                     return false;
                 }
                 if (!ValueCodecToFloat(it.value(), *dst)) {
-                    ctx.Error(kp + "/" + it.key(), "number out of range");
+                    ctx.Error(JsonPath(kp, it.key()), "number out of range");
                     return false;
                 }
             }
@@ -138,10 +158,47 @@ bool ReadCurve(AnimationCurve& out, const Json& j, const ValueCodec::Context& ct
     out.keys = std::move(keys);
     return true;
 }
+
+// The memory a list's entries take up, and that of the lists inside them, at any depth.
+struct ValueCodecSpan {
+    const char* lo;
+    const char* hi;
+};
+void ValueCodecSpansOf(const ValueType& type, void* value, std::vector<ValueCodecSpan>& out) {
+    if (type.kind == FieldKind::List) {
+        const size_t n = type.size(value);
+        if (n == 0) return;
+        const char* first = static_cast<const char*>(type.at(value, 0));
+        out.push_back({first, first + n * type.elementSize});
+        const FieldKind inner = type.element->kind;
+        if (inner != FieldKind::List && inner != FieldKind::Record) return;
+        for (size_t i = 0; i < n; ++i)
+            ValueCodecSpansOf(*type.element, type.at(value, i), out);
+    } else if (type.kind == FieldKind::Record) {
+        for (const FieldInfo* f : type.record->AllFields()) {
+            const FieldKind k = f->type->kind;
+            if (k == FieldKind::List || k == FieldKind::Record)
+                ValueCodecSpansOf(*f->type, f->address(value), out);
+        }
+    }
+}
+
+// Drops the references still to be written into a list's entries, before it is read anew.
+void ValueCodecForgetRefsIn(const ValueType& list, void* value, std::vector<PendingRef>& refs) {
+    if (refs.empty()) return;
+    std::vector<ValueCodecSpan> spans;
+    ValueCodecSpansOf(list, value, spans);
+    if (spans.empty()) return;
+    std::erase_if(refs, [&](const PendingRef& r) {
+        const char* at = static_cast<const char*>(r.slot);
+        return std::any_of(spans.begin(), spans.end(),
+                           [&](const ValueCodecSpan& s) { return at >= s.lo && at < s.hi; });
+    });
+}
 }  // namespace
 
 bool ValueCodec::Read(const ValueType& type, void* dst, const Json& j, const Context& ctx,
-                      const std::string& ptr) {
+                      const JsonPath& ptr) {
     switch (type.kind) {
         case FieldKind::Bool:
             if (!j.is_boolean()) {
@@ -247,11 +304,13 @@ bool ValueCodec::Read(const ValueType& type, void* dst, const Json& j, const Con
                 ctx.Error(ptr, "expected a list, got " + KindOf(j));
                 return false;
             }
+            // The entries' storage may move or shrink: references waiting to be written into
+            // it would be written into freed memory, and would bring back replaced targets.
+            if (ctx.replacing && ctx.refs) ValueCodecForgetRefsIn(type, dst, *ctx.refs);
             type.resize(dst, j.size());
             bool ok = true;
             for (size_t i = 0; i < j.size(); ++i) {
-                ok &=
-                    Read(*type.element, type.at(dst, i), j[i], ctx, ptr + "/" + std::to_string(i));
+                ok &= Read(*type.element, type.at(dst, i), j[i], ctx, JsonPath(ptr, i));
             }
             return ok;
         }
@@ -263,6 +322,9 @@ bool ValueCodec::Read(const ValueType& type, void* dst, const Json& j, const Con
             return ReadFields(*type.record, dst, j, ctx, ptr);
         case FieldKind::ObjectRef:
         case FieldKind::ComponentRef:
+            if (ctx.replacing && ctx.refs) {
+                std::erase_if(*ctx.refs, [&](const PendingRef& r) { return r.slot == dst; });
+            }
             if (j.is_null()) {
                 type.assign(dst, nullptr);
                 return true;
@@ -272,7 +334,7 @@ bool ValueCodec::Read(const ValueType& type, void* dst, const Json& j, const Con
                 return false;
             }
             if (ctx.refs) {
-                ctx.refs->push_back({&type, dst, j, ctx.file + ": " + ptr, ctx.prefabRoot});
+                ctx.refs->push_back({&type, dst, j, ctx.file + ": " + ptr.str(), ctx.prefabRoot});
             }
             return true;
         case FieldKind::PrefabRef: {
@@ -366,12 +428,12 @@ Json ValueCodec::Write(const ValueType& type, const void* src, bool asIds) {
 }
 
 bool ValueCodec::ReadFields(const TypeInfo& type, void* owner, const Json& object,
-                            const Context& ctx, const std::string& ptr,
+                            const Context& ctx, const JsonPath& ptr,
                             const std::vector<std::string>& skip) {
     bool ok = true;
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (std::find(skip.begin(), skip.end(), it.key()) != skip.end()) continue;
-        std::string fp = ptr + "/" + it.key();
+        const JsonPath fp(ptr, it.key());
         const FieldInfo* f = type.FindField(it.key());
         if (!f) {
             ctx.Error(fp, "unknown field of " + type.name);

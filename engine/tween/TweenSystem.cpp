@@ -10,9 +10,36 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 
+#include <glm/gtx/easing.hpp>
+
 namespace {
 
-Vector3 Mix(const Vector3& a, const Vector3& b, float e) {
+// The eases most tweens use, inline for the per-tween step; the same formulas and end rules as
+// Easing::Evaluate, which takes the rest.
+[[gnu::always_inline]] inline float TweenSystemEase(Ease ease, float t) {
+    if (!(t > 0.f)) return 0.f;  // also NaN
+    if (t >= 1.f) return 1.f;
+    switch (ease) {
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return glm::quadraticEaseIn(t);
+        case Ease::OutQuad:
+            return glm::quadraticEaseOut(t);
+        case Ease::InOutQuad:
+            return glm::quadraticEaseInOut(t);
+        case Ease::InCubic:
+            return glm::cubicEaseIn(t);
+        case Ease::OutCubic:
+            return glm::cubicEaseOut(t);
+        case Ease::InOutCubic:
+            return glm::cubicEaseInOut(t);
+        default:
+            return Easing::Evaluate(ease, t);
+    }
+}
+
+[[gnu::always_inline]] inline Vector3 Mix(const Vector3& a, const Vector3& b, float e) {
     // Exact ends: a finished tween must land on its end value, not a rounding away from it.
     if (e == 0.f) return a;
     if (e == 1.f) return b;
@@ -103,6 +130,8 @@ void TweenSystem::Reset() {
         r.calls = calls;
         *calls = TweenCallbacks{};
     }
+    for (Lane& lane : lanes_)
+        lane = Lane{};
     free_.clear();
     for (uint32_t slot = slotCount_; slot > 0; --slot)
         free_.push_back(slot - 1);
@@ -127,7 +156,9 @@ Tween TweenSystem::Create(TweenKind kind, const Object* target, float duration) 
     } else {
         slot = slotCount_++;
         if (slot / kChunkSize >= chunks_.size()) chunks_.push_back(std::make_unique<Chunk>());
+        if (slot >= lanes_.size()) lanes_.resize(slot + 1);
     }
+    lanes_[slot].on = false;
     TweenRecord& r = At(slot);
     const uint32_t generation = r.generation;
     TweenCallbacks* calls = r.calls;
@@ -147,14 +178,26 @@ TweenRecord* TweenSystem::Find(Tween t) {
     if (t.slot_ == 0 || t.slot_ > slotCount_) return nullptr;
     TweenRecord& r = At(t.slot_ - 1);
     if (!r.alive || r.generation != t.generation_) return nullptr;
+    OffLane(t.slot_ - 1);
     r.steady = false;  // the caller may change it: the next step takes the full path
     return &r;
 }
 
 const TweenRecord* TweenSystem::Find(Tween t) const {
     if (t.slot_ == 0 || t.slot_ > slotCount_) return nullptr;
-    const TweenRecord& r = At(t.slot_ - 1);
-    return r.alive && r.generation == t.generation_ ? &r : nullptr;
+    const uint32_t slot = t.slot_ - 1;
+    const TweenRecord& r = At(slot);
+    if (!r.alive || r.generation != t.generation_) return nullptr;
+    // A reader sees the time the lane keeps; the record is ours, only the view is const.
+    if (lanes_[slot].on) const_cast<TweenRecord&>(r).loopTime = lanes_[slot].loopTime;
+    return &r;
+}
+
+void TweenSystem::OffLane(uint32_t slot) {
+    Lane& lane = lanes_[slot];
+    if (!lane.on) return;
+    lane.on = false;
+    At(slot).loopTime = lane.loopTime;
 }
 
 bool TweenSystem::LinksAlive(const TweenRecord& r) const {
@@ -349,7 +392,7 @@ void TweenSystem::Step(TweenRecord& r, float dt) {
         const float frac = r.loopTime / r.duration;
         const float rawT = Forward(r, r.loopIndex) ? frac : 1.f - frac;
         if (t && r.kind <= TweenKind::Scale) {
-            const Vector3 v = Mix(r.from, r.to, Easing::Evaluate(r.ease, rawT));
+            const Vector3 v = Mix(r.from, r.to, TweenSystemEase(r.ease, rawT));
             if (r.kind == TweenKind::Move) {
                 t->SetPosition(v);
             } else if (r.kind == TweenKind::LocalMove) {
@@ -374,21 +417,22 @@ void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
     size_t keep = 0;
     for (size_t i = 0; i < active_.size(); ++i) {
         const uint32_t slot = active_[i];
-        TweenRecord& r = At(slot);
-        const float dt = r.unscaled ? unscaledDelta : scaledDelta;
-        if (r.steady) {
-            // The short path: most live tweens are plain moves and scales inside a pass.
-            Object* target = Object::Resolve(r.target);
-            const float time = r.loopTime + dt;
-            if (target && time < r.duration) {
-                r.loopTime = time;
-                const float frac = time / r.duration;
+        if (Lane& lane = lanes_[slot]; lane.on) {
+            // The short path: most live tweens are plain moves and scales inside a pass, and
+            // their step reads nothing but the lane.
+            const float dt = lane.unscaled ? unscaledDelta : scaledDelta;
+            Object* target = Object::Resolve(lane.target);
+            const float time = lane.loopTime + dt;
+            if (target && time < lane.duration) {
+                lane.loopTime = time;
+                const float frac = time / lane.duration;
                 const Vector3 v =
-                    Mix(r.from, r.to, Easing::Evaluate(r.ease, r.reversed ? 1.f - frac : frac));
+                    Mix(lane.from, lane.to,
+                        TweenSystemEase(lane.ease, lane.reversed ? 1.f - frac : frac));
                 auto* t = static_cast<Transform*>(target);
-                if (r.kind == TweenKind::Move) {
+                if (lane.kind == TweenKind::Move) {
                     t->SetPosition(v);
-                } else if (r.kind == TweenKind::LocalMove) {
+                } else if (lane.kind == TweenKind::LocalMove) {
                     t->SetLocalPosition(v);
                 } else {
                     t->SetLocalScale(v);
@@ -396,13 +440,30 @@ void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
                 active_[keep++] = slot;
                 continue;
             }
-            r.steady = false;
+            OffLane(slot);
+            At(slot).steady = false;
         }
+        TweenRecord& r = At(slot);
+        const float dt = r.unscaled ? unscaledDelta : scaledDelta;
         if (r.alive) Step(r, dt);
         if (r.alive) {
             r.steady = r.started && !r.paused && !r.complete && r.delayLeft <= 0.f && !r.link &&
                        r.hooks == 0 && r.kind <= TweenKind::Scale && r.target;
             r.reversed = !Forward(r, r.loopIndex);
+            if (r.steady) {
+                // Looked up again: a callback in the step may have made tweens (and lanes).
+                Lane& lane = lanes_[slot];
+                lane.target = r.target;
+                lane.loopTime = r.loopTime;
+                lane.duration = r.duration;
+                lane.from = r.from;
+                lane.to = r.to;
+                lane.ease = r.ease;
+                lane.kind = r.kind;
+                lane.reversed = r.reversed;
+                lane.unscaled = r.unscaled;
+                lane.on = true;
+            }
             active_[keep++] = slot;
         } else {
             Release(r, slot);
@@ -536,8 +597,12 @@ void TweenSystem::ForEachLive(F&& f) {
     const std::vector<uint32_t>* lists[2] = {&active_, &pending_};
     for (int l = 0; l < 2; ++l) {
         for (size_t i = 0; i < counts[l]; ++i) {
-            TweenRecord& r = At((*lists[l])[i]);
-            if (r.alive) f(r);
+            const uint32_t slot = (*lists[l])[i];
+            TweenRecord& r = At(slot);
+            if (!r.alive) continue;
+            OffLane(slot);
+            r.steady = false;
+            f(r);
         }
     }
 }

@@ -67,6 +67,23 @@ private:
         TweenRecord records[kChunkSize];
         TweenCallbacks calls[kChunkSize];
     };
+    // A steady tween's hot fields, by slot, packed so the pass streams through these instead of
+    // the records. While `on`, the lane's loopTime is the tween's; every other way to a record
+    // (Find, ForEachLive) takes the tween off its lane first, or reads its time back.
+    struct Lane {
+        ObjectId target;
+        float loopTime = 0.f;
+        float duration = 0.f;
+        Vector3 from{0.f, 0.f, 0.f};
+        Vector3 to{0.f, 0.f, 0.f};
+        Ease ease = Ease::Linear;
+        TweenKind kind = TweenKind::Move;
+        bool reversed = false;
+        bool unscaled = false;
+        bool on = false;
+    };
+    void OffLane(uint32_t slot);
+
     // What a callback may have changed: the tween died (generation) or was restarted (plays).
     struct Token {
         uint32_t generation;
@@ -102,6 +119,7 @@ private:
     std::vector<std::unique_ptr<Chunk>> chunks_;
     uint32_t slotCount_ = 0;         // slots handed out so far
     std::vector<uint32_t> free_;     // reusable slots, last released first
+    std::vector<Lane> lanes_;        // by slot
     std::vector<uint32_t> active_;   // creation order
     std::vector<uint32_t> pending_;  // created during a pass
     bool advancing_ = false;

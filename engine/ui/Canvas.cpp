@@ -5,6 +5,7 @@
 #include "engine/input/Screen.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
 void Canvas::Describe(TypeBuilder<Canvas>& t) {
@@ -63,6 +64,19 @@ float Canvas::scaleFactor() const {
 
 RectTransform* Canvas::rectTransform() const {
     return GetComponent<RectTransform>();
+}
+
+void Canvas::OnEnable() {
+    EventSystem::Instance().AddToLayout(*this);
+    Apply();
+}
+
+void Canvas::OnDisable() {
+    EventSystem::Instance().RemoveFromLayout(*this);
+}
+
+Canvas::~Canvas() {
+    EventSystem::Instance().RemoveFromLayout(*this);
 }
 
 void Canvas::Awake() {

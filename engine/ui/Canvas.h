@@ -56,7 +56,13 @@ public:
     void Apply();
 
     void Awake() override;
-    void OnEnable() override { Apply(); }
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Canvas() override;
 
     static void Describe(TypeBuilder<Canvas>& t);
+
+private:
+    friend class EventSystem;
+    int layoutSlot_ = -1;  // place in the UI system's layout list while active and enabled
 };

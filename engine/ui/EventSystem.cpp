@@ -15,26 +15,6 @@
 #include "engine/ui/Selectable.h"
 
 namespace {
-// Walks the loaded scenes' active objects, parents before children, in hierarchy order.
-template <class F>
-void WalkActive(GameObject* go, F& f) {
-    if (!go->activeInHierarchy()) return;
-    if (!f(go)) return;
-    // By index over the live list, re-reading its size: no copy per object per frame, and
-    // nothing here changes the hierarchy.
-    const auto& kids = go->transform()->children();
-    for (size_t i = 0; i < kids.size(); ++i)
-        WalkActive(kids[i]->gameObject(), f);
-}
-template <class F>
-void WalkScenes(F&& f) {
-    for (const auto& s : Engine::Get().scenes()) {
-        if (!s->isLoaded) continue;
-        for (GameObject* root : std::vector<GameObject*>(s->GetRootGameObjects()))
-            WalkActive(root, f);
-    }
-}
-
 // The handler components of one object, copied so a handler may change the object.
 template <class I>
 std::vector<Ref<Component>> HandlersOn(GameObject* go) {
@@ -77,8 +57,9 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }  // namespace
 
 EventSystem& EventSystem::Instance() {
-    static EventSystem system;
-    return system;
+    // Never destroyed: components that outlive static destruction still leave its lists.
+    static EventSystem* const system = new EventSystem();
+    return *system;
 }
 
 void EventSystem::Reset() {
@@ -95,11 +76,44 @@ void EventSystem::BeginFrame() {
 }
 
 void EventSystem::UpdateLayout() {
-    WalkScenes([](GameObject* go) {
-        if (Canvas* c = go->GetComponent<Canvas>(); c && c->enabled()) c->Apply();
-        if (RectTransform* rt = go->GetComponent<RectTransform>()) rt->Sync();
-        return true;
-    });
+    // Canvases first: they size the rectangles below them. Rect transforms then reconcile each
+    // with its own Transform and its parent's size, which no other one's Sync changes, so their
+    // order does not matter. By index: nothing here enables or disables components, but a list
+    // that changed anyway is still read safely.
+    for (size_t i = 0; i < canvases_.size(); ++i)
+        canvases_[i]->Apply();
+    for (size_t i = 0; i < rects_.size(); ++i)
+        rects_[i]->Sync();
+}
+
+template <class T>
+void EventSystem::AddTo(std::vector<T*>& list, T& item) {
+    if (item.layoutSlot_ >= 0) return;
+    item.layoutSlot_ = static_cast<int>(list.size());
+    list.push_back(&item);
+}
+template <class T>
+void EventSystem::RemoveFrom(std::vector<T*>& list, T& item) {
+    const int slot = item.layoutSlot_;
+    if (slot < 0) return;
+    T* last = list.back();
+    list[static_cast<size_t>(slot)] = last;
+    last->layoutSlot_ = slot;
+    list.pop_back();
+    item.layoutSlot_ = -1;
+}
+
+void EventSystem::AddToLayout(Canvas& canvas) {
+    AddTo(canvases_, canvas);
+}
+void EventSystem::RemoveFromLayout(Canvas& canvas) {
+    RemoveFrom(canvases_, canvas);
+}
+void EventSystem::AddToLayout(RectTransform& rect) {
+    AddTo(rects_, rect);
+}
+void EventSystem::RemoveFromLayout(RectTransform& rect) {
+    RemoveFrom(rects_, rect);
 }
 
 std::vector<EventSystem::DrawItem> EventSystem::CollectGraphics() {

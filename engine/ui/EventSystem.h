@@ -24,6 +24,7 @@
 
 class Canvas;
 class Graphic;
+class RectTransform;
 class GameObject;
 struct Touch;
 
@@ -41,6 +42,14 @@ public:
 
     // Fits root screen canvases to the screen and reconciles every active RectTransform.
     void UpdateLayout();
+
+    // The layout pass works from these lists, which canvases and rect transforms join while
+    // they are active and enabled, so it never walks the scene.
+    void AddToLayout(Canvas& canvas);
+    void RemoveFromLayout(Canvas& canvas);
+    void AddToLayout(RectTransform& rect);
+    void RemoveFromLayout(RectTransform& rect);
+    size_t layoutCount() const { return canvases_.size() + rects_.size(); }
 
     // One graphic as drawn this frame. Pointers stay valid until the hierarchy next changes.
     struct DrawItem {
@@ -90,7 +99,14 @@ private:
     void Press(PointerEventData& data, GameObject* hit);
     void Move(PointerEventData& data);
     void Release(PointerEventData& data, GameObject* hit, bool canceled);
+    template <class T>
+    static void AddTo(std::vector<T*>& list, T& item);
+    template <class T>
+    static void RemoveFrom(std::vector<T*>& list, T& item);
 
     std::map<int, PointerEventData> pointers_;
+    // Not cleared by Reset: they follow the components' own lifetime.
+    std::vector<Canvas*> canvases_;
+    std::vector<RectTransform*> rects_;
     bool clickDelivered_ = false;  // set by Release when a click handler ran
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/Transform.h"
+#include "engine/ui/EventSystem.h"
 
 namespace {
 Vector2 Mul(Vector2 a, Vector2 b) {
@@ -64,6 +65,18 @@ void RectTransform::Awake() {
     appliedReference_ = ref;
     appliedAnchored_ = anchoredPosition_;
     synced_ = true;
+}
+
+void RectTransform::OnEnable() {
+    EventSystem::Instance().AddToLayout(*this);
+}
+
+void RectTransform::OnDisable() {
+    EventSystem::Instance().RemoveFromLayout(*this);
+}
+
+RectTransform::~RectTransform() {
+    EventSystem::Instance().RemoveFromLayout(*this);
 }
 
 void RectTransform::Sync() {

@@ -54,10 +54,15 @@ public:
     void Sync();
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    ~RectTransform() override;
 
     static void Describe(TypeBuilder<RectTransform>& t);
 
 private:
+    friend class EventSystem;
+
     Vector2 AnchorReference() const;
 
     Vector2 anchoredPosition_{0.f, 0.f};
@@ -66,4 +71,5 @@ private:
     Vector2 appliedReference_{0.f, 0.f};
     Vector2 appliedAnchored_{0.f, 0.f};
     bool synced_ = false;
+    int layoutSlot_ = -1;  // place in the UI system's layout list while active and enabled
 };

@@ -58,6 +58,7 @@ public:
     Waypoint home;
     std::vector<int> numbers;
     AnimationCurve curve;
+    std::vector<Ref<GameObject>> marks;
 
     int hpSeenInAwake = -1;  // references are resolved before any hook runs
 
@@ -76,7 +77,8 @@ public:
             .Field("path", &Mover::path)
             .Field("home", &Mover::home)
             .Field("numbers", &Mover::numbers)
-            .Field("curve", &Mover::curve);
+            .Field("curve", &Mover::curve)
+            .Field("marks", &Mover::marks);
     }
     void Awake() override {
         if (victim) hpSeenInAwake = victim->hp;
@@ -123,6 +125,9 @@ struct ContentLoaderTest : EngineTest {
     }
     void WriteScene(const std::string& name, const std::string& text) {
         std::ofstream(Scratch() / "scenes" / (name + ".json")) << text;
+    }
+    void WritePrefab(const std::string& name, const std::string& text) {
+        std::ofstream(Scratch() / "prefabs" / (name + ".json")) << text;
     }
 
     static GameObject* At(const char* path) {
@@ -345,6 +350,55 @@ TEST_F(ContentLoaderTest, FaultsAreReportedWithFileAndPointer) {
         EXPECT_TRUE(found) << c.what << "\nwanted: " << c.error << "\ngot:\n"
                            << ::testing::PrintToString(errors);
         EXPECT_EQ(Engine::Get().objectCount(), 0u) << c.what << ": a failed build leaves nothing";
+    }
+}
+
+TEST_F(ContentLoaderTest, AnInstanceOverrideReplacesTheTemplatesReferencesWhole) {
+    // The template's references are collected before the instance's override rewrites the same
+    // fields: a list that grows moves its storage, one that shrinks drops entries, and a
+    // reference set to nothing stays empty. None of the template's targets may come back.
+    WritePrefab("Marked", R"({"name": "Marked",
+        "components": [{"type": "TestMover", "target": "/Marked/A",
+                        "marks": ["/Marked/A", "/Marked/B", "/Marked/C"]}],
+        "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}]})");
+    struct Case {
+        const char* what;
+        const char* overrides;
+        std::vector<const char*> marks;  // names below the instance, "" for an empty entry
+        const char* target;
+    };
+    const std::vector<Case> cases = {
+        {"a longer list",
+         R"("marks": ["/Marked/C", "/Marked/B", "/Marked/A", "/Marked/C",
+                                       "/Marked/B", "/Marked/A", "/Marked/C", "/Marked/B"])",
+         {"C", "B", "A", "C", "B", "A", "C", "B"},
+         "A"},
+        {"a shorter list", R"("marks": ["/Marked/B"])", {"B"}, "A"},
+        {"an emptied entry", R"("marks": [null, "/Marked/C"])", {"", "C"}, "A"},
+        {"an empty list", R"("marks": [])", {}, "A"},
+        {"a reference set to nothing", R"("target": null)", {"A", "B", "C"}, ""},
+        {"a reference moved", R"("target": "/Marked/B")", {"A", "B", "C"}, "B"},
+    };
+    for (const Case& c : cases) {
+        WriteScene("x", std::string(R"({"objects": [{"prefab": "Marked",
+            "components": [{"type": "TestMover", )") +
+                            c.overrides + "}]}]}");
+        std::vector<std::string> errors;
+        ASSERT_TRUE(SceneManager::LoadSceneNow("x", LoadSceneMode::Single, &errors))
+            << c.what << ": " << ::testing::PrintToString(errors);
+        GameObject* root = At("/Marked");
+        ASSERT_NE(root, nullptr) << c.what;
+        ASSERT_EQ(root->GetComponents<Mover>().size(), 1u) << c.what;
+        Mover* m = root->GetComponent<Mover>();
+        auto below = [&](const char* name) -> GameObject* {
+            if (!*name) return nullptr;
+            Transform* t = root->transform()->Find(name);
+            return t ? t->gameObject() : nullptr;
+        };
+        ASSERT_EQ(m->marks.size(), c.marks.size()) << c.what;
+        for (size_t i = 0; i < c.marks.size(); ++i)
+            EXPECT_EQ(m->marks[i].get(), below(c.marks[i])) << c.what << ", entry " << i;
+        EXPECT_EQ(m->target.get(), below(c.target)) << c.what;
     }
 }
 

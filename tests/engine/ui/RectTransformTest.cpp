@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/scene/Objects.h"
 #include "engine/ui/CanvasUtility.h"
+#include "engine/ui/EventSystem.h"
 
 namespace {
 using RectTransformTest = UiTest;
@@ -79,6 +81,40 @@ TEST_F(RectTransformTest, MovingTheTransformMovesTheAnchoredPosition) {
     EXPECT_EQ(rt->anchoredPosition(), Vector2(100.f, 200.f));
     rt->transform()->SetLocalPosition({0.f, 0.f, 0.f});  // the parent's pivot: the centre
     EXPECT_EQ(rt->anchoredPosition(), Vector2(360.f, 640.f));
+}
+
+TEST_F(RectTransformTest, LayoutFollowsElementsSwitchedOffOnAndDestroyed) {
+    // The layout pass works from the elements that are live now: one destroyed must have left
+    // it, one switched off is skipped and is placed again when it comes back.
+    GameObject* canvas = MakeCanvas();
+    const size_t before = EventSystem::Instance().layoutCount();
+    RectTransform* rects[3];
+    for (int i = 0; i < 3; ++i) {
+        GameObject* e =
+            MakeElement(canvas, "Corner" + std::to_string(i), {0.f, 0.f}, {100.f, 40.f}, false);
+        rects[i] = e->GetComponent<RectTransform>();
+        rects[i]->anchorMin = rects[i]->anchorMax = rects[i]->pivot = {1.f, 1.f};
+        rects[i]->SetAnchoredPosition({-10.f, -10.f - 50.f * static_cast<float>(i)});
+    }
+    Frames(1);
+    EXPECT_EQ(EventSystem::Instance().layoutCount(), before + 3);
+    Destroy(rects[1]->gameObject());
+    rects[2]->gameObject()->SetActive(false);
+    Frames(1);
+    EXPECT_EQ(EventSystem::Instance().layoutCount(), before + 1);
+
+    Screen::SetSize(720, 1560);
+    Frames(1);
+    EXPECT_EQ(rects[0]->worldRect(), Rect(610.f, 1510.f, 100.f, 40.f));
+    EXPECT_EQ(rects[2]->worldRect(), Rect(610.f, 1270.f, 100.f, 40.f))
+        << "switched off: moved with the canvas, not re-anchored";
+    rects[2]->gameObject()->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(rects[2]->worldRect(), Rect(610.f, 1410.f, 100.f, 40.f)) << "back: placed again";
+
+    Destroy(canvas);
+    Frames(1);
+    EXPECT_EQ(EventSystem::Instance().layoutCount(), before - 2) << "the canvas and its own rect";
 }
 
 TEST_F(RectTransformTest, CanvasScaleFollowsTheScreen) {
