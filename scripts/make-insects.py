@@ -486,7 +486,7 @@ def beetle(f, k, horn=None, stag=False):
     if stag:
         # Antler jaws: long, forked, curving in at the tips.
         for n, s in (("MandibleL", -1), ("MandibleR", 1)):
-            j = hook(n, [s * 0.14 / hs, 0.02 / hs, 0.16 / hs], [s * 0.75, 0.45, 1.0], [-s, 0.3, 0],
+            j = hook(n, [s * 0.16 / hs, 0.04 / hs, 0.14 / hs], [s * 1.0, 0.7, 0.8], [-s, 0.2, 0.3],
                      0.95 / hs, 0.2 / hs, f["second"])
             j["children"] = [hook("Tine", [0, 0.45, 0.05], [-s * 0.6, 0.3, 0.8], [0, 1, 0],
                                   0.35, 0.5, f["second"])]
@@ -740,13 +740,23 @@ def insect(f, k):
     return header, prefab
 
 
-def strip_swings(n):
-    """Creatures have no animator to drive a swing."""
+# Details a creature seen on the track goes without: there are many of them at once.
+CREATURE_SKIPS = ("Foot", "Shine", "ProlegL", "ProlegR", "Club", "Sheen", "Stud", "Tine",
+                  "FingerB", "HindWing", "PatchL", "PatchR", "Spine", "AntennaL1", "AntennaR1")
+
+
+def creature_art(n):
+    """Creatures have no animator to drive a swing, and fewer small parts."""
+    if isinstance(n, list):
+        return [creature_art(c) for c in n if not c["name"].startswith(CREATURE_SKIPS)]
     if isinstance(n, dict):
         if "components" in n:
             n["components"] = [c for c in n["components"] if c.get("type") != "PartSwing"]
-        for c in n.get("children", []):
-            strip_swings(c)
+        kids = [c for c in n.get("children", []) if not c["name"].startswith(CREATURE_SKIPS)]
+        if "children" in n:
+            n["children"] = kids
+        for c in kids:
+            creature_art(c)
     return n
 
 
@@ -764,7 +774,7 @@ def creature(path, f, k):
     header, prefab = read_json(path)
     model = next(c for c in prefab["children"] if c["name"] == "Model")
     art = node("Art", [0, 0.3, 0.25], None, [0.62, 0.62, 0.62], [],
-               strip_swings(body_nodes(f, k, False)))
+               creature_art(body_nodes(f, k, False)))
     model["children"] = [art]
     return header, prefab
 

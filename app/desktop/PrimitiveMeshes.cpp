@@ -39,7 +39,7 @@ void Lathe(MeshData& m, int rings, F ring) {
     for (int i = 0; i < rings; ++i) {
         for (int s = 0; s < kSlices; ++s) {
             uint32_t a = base + i * row + s, b = a + 1, c = a + row + 1, d = a + row;
-            Quad(m, a, d, c, b);
+            Quad(m, a, b, c, d);
         }
     }
 }
@@ -55,9 +55,9 @@ void Disc(MeshData& m, float y, float radius, bool up) {
     for (int s = 0; s < kSlices; ++s) {
         uint32_t a = centre + 1 + s, b = a + 1;
         if (up) {
-            m.indices.insert(m.indices.end(), {centre, b, a});
-        } else {
             m.indices.insert(m.indices.end(), {centre, a, b});
+        } else {
+            m.indices.insert(m.indices.end(), {centre, b, a});
         }
     }
 }
@@ -143,20 +143,21 @@ MeshData Sweep(int around, int along, F point, A axis) {
             Push(m, p, n);
         }
     }
+    // One winding for the whole sweep, read off a quad in its middle where nothing is
+    // degenerate, so it agrees with the vertex normals.
     const uint32_t row = static_cast<uint32_t>(around + 1);
+    auto at = [&](uint32_t i) {
+        const MeshVertex& v = m.vertices[i];
+        return glm::vec3(v.position[0], v.position[1], v.position[2]);
+    };
+    const uint32_t ma = static_cast<uint32_t>(along / 2) * row, mb = ma + 1, mc = ma + row + 1;
+    const MeshVertex& mv = m.vertices[ma];
+    const bool flip = glm::dot(glm::cross(at(mb) - at(ma), at(mc) - at(ma)),
+                               glm::vec3(mv.normal[0], mv.normal[1], mv.normal[2])) < 0.f;
     for (int j = 0; j < along; ++j) {
         for (int i = 0; i < around; ++i) {
             uint32_t a = j * row + i, b = a + 1, c = a + row + 1, d = a + row;
-            // Wound so the face's normal agrees with the vertex normals.
-            glm::vec3 pa(m.vertices[a].position[0], m.vertices[a].position[1],
-                         m.vertices[a].position[2]);
-            glm::vec3 pb(m.vertices[b].position[0], m.vertices[b].position[1],
-                         m.vertices[b].position[2]);
-            glm::vec3 pc(m.vertices[c].position[0], m.vertices[c].position[1],
-                         m.vertices[c].position[2]);
-            glm::vec3 na(m.vertices[a].normal[0], m.vertices[a].normal[1], m.vertices[a].normal[2]);
-            glm::vec3 face = glm::cross(pb - pa, pc - pa);
-            if (glm::length(face) > 1e-12f && glm::dot(face, na) < 0.f) {
+            if (flip) {
                 Quad(m, a, d, c, b);
             } else {
                 Quad(m, a, b, c, d);
