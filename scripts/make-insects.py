@@ -22,6 +22,8 @@ INSECTS = os.path.join(ROOT, "content", "prefabs", "Insects")
 ITEMS = os.path.join(ROOT, "content", "prefabs", "Items")
 SEGMENTS = 14
 GROUND = -0.33  # the floor in Body space (Body stands 0.35 above the form's root)
+# Track creatures are many at once: built simple, with one-piece legs and every other shell.
+SIMPLE = False
 
 # ---------------------------------------------------------------- rotations (engine's Euler:
 # Z first, then X, then Y, in degrees), kept as 3×3 matrices.
@@ -157,6 +159,13 @@ def leg(name, hip, femur_dir, tibia_dir, femur_len, thick, col, phase, foot=None
     knee_world = [h + femur_len * d for h, d in zip(hip, norm(femur_dir))]
     td = norm(tibia_dir)
     tibia_len = foot if foot else max(0.08, (knee_world[1] - GROUND) / max(0.2, -td[1]))
+    if SIMPLE:
+        tip = [k + tibia_len * d for k, d in zip(knee_world, td)]
+        reach = [t - h for t, h in zip(tip, hip)]
+        length = math.sqrt(sum(c * c for c in reach))
+        rot = orient([0, -1, 0], reach, [0, 0, 1], side_hint(reach))
+        return node(name, hip, rot, None, [], [mesh("Limb", "Limb", col,
+                                                    scale=(thick, length, thick))])
     knee_rot = mat_mul(transpose(hip_rot), orient([0, -1, 0], td, [0, 0, 1], side_hint(td)))
     up_local = mat_vec(transpose(hip_rot), [0, 1, 0])
     knee_axis = mat_vec(transpose(mat_mul(hip_rot, knee_rot)), [0, 0, 1])
@@ -486,7 +495,7 @@ def beetle(f, k, horn=None, stag=False):
     if stag:
         # Antler jaws: long, forked, curving in at the tips.
         for n, s in (("MandibleL", -1), ("MandibleR", 1)):
-            j = hook(n, [s * 0.16 / hs, 0.04 / hs, 0.14 / hs], [s * 1.0, 0.7, 0.8], [-s, 0.2, 0.3],
+            j = hook(n, [s * 0.16 / hs, 0.04 / hs, 0.14 / hs], [s * 0.5, 0.3, 1.0], [-s, 0, 0],
                      0.95 / hs, 0.2 / hs, f["second"])
             j["children"] = [hook("Tine", [0, 0.45, 0.05], [-s * 0.6, 0.3, 0.8], [0, 1, 0],
                                   0.35, 0.5, f["second"])]
@@ -701,8 +710,17 @@ def body_nodes(f, k, head_gear):
     assert len(segs) == SEGMENTS, f["family"]
     children = []
     for i, s in enumerate(segs):
+        scale = list(s["scale"])
+        if SIMPLE and i % 2 == 1:
+            if s["parts"]:
+                children.append(node("Segment%02d" % i, s["pos"], None, None, [], s["parts"]))
+            continue
+        if SIMPLE and i + 1 < len(segs):
+            # This shell stands for its neighbour too: longer, reaching half way to it.
+            gap = math.dist(s["pos"], segs[i + 1]["pos"])
+            scale[2] = max(scale[2], scale[2] * 0.5 + gap * 1.1)
         shell = mesh("Shell", s["kind"], s["col"], pos=s["shell_pos"] or (0, 0, 0),
-                     scale=s["scale"], rot=s["shell_rot"], **s["kw"])
+                     scale=scale, rot=s["shell_rot"], **s["kw"])
         if s["shell_pos"] is None:
             del shell["position"]
         children.append(node("Segment%02d" % i, s["pos"], None, None, [], [shell] + s["parts"]))
@@ -742,7 +760,8 @@ def insect(f, k):
 
 # Details a creature seen on the track goes without: there are many of them at once.
 CREATURE_SKIPS = ("Foot", "Shine", "ProlegL", "ProlegR", "Club", "Sheen", "Stud", "Tine",
-                  "FingerB", "HindWing", "PatchL", "PatchR", "Spine", "AntennaL1", "AntennaR1")
+                  "FingerB", "HindWing", "PatchL", "PatchR", "Spine", "AntennaL1", "AntennaR1",
+                  "Band", "Tail", "Dimple")
 
 
 def creature_art(n):
@@ -773,8 +792,13 @@ def creature(path, f, k):
     """The track creature of level k + 1 wears the art of form k + 1, small, on its Model."""
     header, prefab = read_json(path)
     model = next(c for c in prefab["children"] if c["name"] == "Model")
-    art = node("Art", [0, 0.3, 0.25], None, [0.62, 0.62, 0.62], [],
-               creature_art(body_nodes(f, k, False)))
+    global SIMPLE
+    SIMPLE = True
+    try:
+        art = node("Art", [0, 0.3, 0.25], None, [0.62, 0.62, 0.62], [],
+                   creature_art(body_nodes(f, k, False)))
+    finally:
+        SIMPLE = False
     model["children"] = [art]
     return header, prefab
 

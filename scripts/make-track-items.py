@@ -68,9 +68,9 @@ def food_model(kind, col, s):
     elif kind == "strawberry":
         parts.append(mesh("Fruit", "Egg", col, pos=(0, -s * 0.05, 0),
                           scale=(s * 0.9, s * 0.9, s * 1.05), rot=[90, 0, 0]))
-        for i in range(10):
+        for i in range(5):
             a = i * 2.4
-            y = -0.25 + 0.05 * (i % 5)
+            y = -0.2 + 0.08 * (i % 3)
             r = 0.42 - 0.12 * abs(y + 0.1)
             parts.append(mesh("Seed%d" % i, "Sphere", "#F7E27A",
                               pos=(s * r * math.sin(a), s * y, s * r * math.cos(a)),
@@ -129,16 +129,14 @@ def skull(path):
     bone, dark = "#EFE6D2", "#2A2420"
     parts = [
         mesh("Cranium", "Sphere", bone, pos=(0, 0.06, 0.04), scale=(0.7, 0.62, 0.72)),
-        mesh("Cheeks", "Egg", bone, pos=(0, -0.14, -0.12), scale=(0.56, 0.34, 0.5)),
         mesh("Jaw", "Dome", bone, pos=(0, -0.3, -0.12), scale=(0.46, 0.2, 0.4), rot=[180, 0, 0]),
     ]
     for n, s in (("EyeL", -1), ("EyeR", 1)):
         parts.append(mesh(n, "Sphere", dark, pos=(s * 0.15, 0.0, -0.27), scale=(0.2, 0.2, 0.12)))
     parts.append(mesh("Nose", "Cone", dark, pos=(0, -0.13, -0.34), scale=(0.08, 0.09, 0.06),
                       rot=[-90, 0, 180]))
-    for i in range(5):
-        parts.append(mesh("Tooth%d" % i, "Cube", bone, pos=(-0.12 + 0.06 * i, -0.3, -0.33),
-                          scale=(0.05, 0.07, 0.03)))
+    parts.append(mesh("Teeth", "Cube", bone, pos=(0, -0.3, -0.31), scale=(0.28, 0.07, 0.05)))
+    parts.append(mesh("Gap", "Cube", dark, pos=(0, -0.3, -0.335), scale=(0.01, 0.07, 0.01)))
     old = next(c for c in prefab["children"] if c["name"] == "Model")
     glow = next((c for c in old.get("children", []) if c["name"] == "Glow"), None)
     if glow:
@@ -212,6 +210,56 @@ def enemy_model(path, family, palette, scale, name="Model", keep_rotation=True):
     return header, prefab
 
 
+def gate(path, up):
+    """A leafy arch with a glowing pane and an arrow: up and green evolves, down and red
+    devolves. The Label stays."""
+    header, prefab = mk.read_json(path)
+    glow = "#3DBE5A" if up else "#E0413A"
+    stalk = "#4F7A2E" if up else "#7A3A2E"
+    pieces = []
+    for n, sx in (("PostL", -1), ("PostR", 1)):
+        post = mesh(n, "Capsule", stalk, pos=(sx * 0.8, 1.2, 0), scale=(0.16, 1.2, 0.16))
+        post["children"] = [mesh("Bud", "Sphere", glow, pos=(0, 1.0, 0), scale=(2.2, 0.35, 2.2),
+                                 emission=0.4)]
+        pieces.append(post)
+    beam = mesh("Beam", "Capsule", stalk, pos=(0, 2.4, 0), scale=(0.18, 0.95, 0.18),
+                rot=[0, 0, 90])
+    pieces.append(beam)
+    pieces.append(mesh("Sill", "Cube", mix(glow, "#000000", 0.3), pos=(0, 0.02, 0),
+                       scale=(1.6, 0.04, 0.5)))
+    pieces.append(mesh("Pane", "Quad", glow, pos=(0, 1.25, 0), scale=(1.5, 2.3, 1), alpha=0.22,
+                       shading="Unlit"))
+    # The arrow: a head and a shaft, above the label.
+    turn = [0, 0, 0] if up else [0, 0, 180]
+    arrow = node("Arrow", [0, 2.0, -0.05], turn, None, [], [
+        mesh("Head", "Cone", glow, pos=(0, 0.12, 0), scale=(0.45, 0.3, 0.12), emission=0.6),
+        mesh("Shaft", "Cube", glow, pos=(0, -0.12, 0), scale=(0.16, 0.26, 0.08), emission=0.6),
+    ])
+    pieces.append(arrow)
+    prefab["children"] = pieces + [c for c in prefab["children"] if c["name"] == "Label"]
+    for piece in pieces:
+        if piece["name"] == "Pane":
+            piece["components"][0]["transparent"] = True
+    return header, prefab
+
+
+def fatal_hurdle(path):
+    """The spinning blade gets teeth round its rim, turning with it."""
+    header, prefab = mk.read_json(path)
+    blade = next(c for c in prefab["children"] if c["name"] == "Blade")
+    keep = [c for c in blade.get("children", []) if c["name"] in ("Disc", "Hub")]
+    teeth = []
+    for i in range(12):
+        a = 2 * math.pi * i / 12
+        rot = mk.orient([0, 1, 0], [math.sin(a), 0, math.cos(a)], [0, 0, 1],
+                        [math.cos(a), 0, -math.sin(a)])
+        teeth.append(mesh("Tooth%d" % i, "Cone", "#D8D8D8", pos=(0.95 * math.sin(a), 0,
+                                                                0.95 * math.cos(a)),
+                          scale=(0.16, 0.24, 0.05), rot=rot))
+    blade["children"] = keep + teeth
+    return header, prefab
+
+
 ENEMY_PALETTE = {"body": "#3A3F47", "second": "#D9462B", "limbs": "#22262B", "eyes": "#FF5A3A",
                  "extras": ["glow"]}
 BOSS_PALETTE = {"body": "#5B2333", "second": "#F2A541", "limbs": "#2E1119", "eyes": "#FFD23F",
@@ -229,6 +277,11 @@ def main():
                                                                               "Hurdle.json")))
     p = os.path.join(ITEMS, "SpikeHurdle.json")
     outputs[p] = mk.dump(*spike_hurdle(p))
+    for n, up in (("GateUp", True), ("GateDown", False)):
+        p = os.path.join(ITEMS, n + ".json")
+        outputs[p] = mk.dump(*gate(p, up))
+    p = os.path.join(ITEMS, "FatalHurdle.json")
+    outputs[p] = mk.dump(*fatal_hurdle(p))
     for n in ("Runner", "Leaper"):
         p = os.path.join(ENEMIES, n + ".json")
         outputs[p] = mk.dump(*enemy_model(p, "ant", ENEMY_PALETTE, 0.75))

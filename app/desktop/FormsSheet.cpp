@@ -18,8 +18,8 @@ namespace {
 constexpr float kFormsSheetPitchX = 3.2f;
 constexpr float kFormsSheetTilt = 30.f;  // degrees the camera looks down
 // Rows a cell's height apart on the picture once foreshortened by the tilt.
-constexpr float kFormsSheetPitchZ = kFormsSheetPitchX * FormsSheet::kCellHeight /
-                                    FormsSheet::kCellWidth / 0.5f;
+constexpr float kFormsSheetPitchZ =
+    kFormsSheetPitchX * FormsSheet::kCellHeight / FormsSheet::kCellWidth / 0.5f;
 // Frames before the picture: enough for the walk to be under way, mid-stride.
 constexpr int kFormsSheetFrames = 40;
 
@@ -92,7 +92,7 @@ bool FormsSheet::Build(std::string& error) {
         }
         // Every form at a similar size, so the small ones read as well as the big ones; a
         // little growth is kept so the order shows.
-        const float size = 1.15f + 0.25f * static_cast<float>(i) / (kForms - 1);
+        const float size = 1.1f + 0.15f * static_cast<float>(i) / (kForms - 1);
         form->transform()->SetPosition(FormsSheetCellCentre(i));
         form->transform()->SetRotation(Quaternion::Euler(0.f, 215.f, 0.f));
         form->transform()->SetLocalScale(Vector3(size, size, size));

@@ -9,8 +9,9 @@
 
 namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr int kSlices = 32;
-constexpr int kStacks = 16;
+// Enough for smooth shading on a phone-sized view; a track shows hundreds of these at once.
+constexpr int kSlices = 24;
+constexpr int kStacks = 12;
 
 void Push(MeshData& m, glm::vec3 p, glm::vec3 n) {
     m.vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}});
@@ -220,7 +221,7 @@ MeshData Wing() {
         return glm::vec3(std::cos(a) * half, std::sin(a) * 0.02f, z);
     };
     auto axis = [](float v) { return glm::vec3(0.f, 0.f, -0.5f + 0.5f * std::cos(kPi * v)); };
-    return Sweep(kSlices, kStacks, point, axis);
+    return Sweep(8, 14, point, axis);  // flat: a thin rim, rings along the outline
 }
 
 // The upper half of a sphere of diameter 1, standing on y = 0, closed underneath: a shell, a
