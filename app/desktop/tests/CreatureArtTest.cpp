@@ -181,7 +181,7 @@ TEST_F(CreaturePoseTest, EveryFormIsBuiltForTheRippleTheHeadGearAndAGait) {
         Transform* body = form->transform()->Find("Body");
         ASSERT_NE(body, nullptr);
         for (int k = 0; k < 14; ++k) {
-            char seg[16];
+            char seg[24];
             std::snprintf(seg, sizeof seg, "Segment%02d", k);
             Transform* s = body->GetChild(k);
             ASSERT_NE(s, nullptr);
