@@ -164,8 +164,7 @@ def leg(name, hip, femur_dir, tibia_dir, femur_len, thick, col, phase, foot=None
         reach = [t - h for t, h in zip(tip, hip)]
         length = math.sqrt(sum(c * c for c in reach))
         rot = orient([0, -1, 0], reach, [0, 0, 1], side_hint(reach))
-        return node(name, hip, rot, None, [], [mesh("Limb", "Limb", col,
-                                                    scale=(thick, length, thick))])
+        return node(name, hip, rot, [thick, length, thick], [renderer("Limb", col)])
     knee_rot = mat_mul(transpose(hip_rot), orient([0, -1, 0], td, [0, 0, 1], side_hint(td)))
     up_local = mat_vec(transpose(hip_rot), [0, 1, 0])
     knee_axis = mat_vec(transpose(mat_mul(hip_rot, knee_rot)), [0, 0, 1])
@@ -526,7 +525,8 @@ def mantis(f, k):
                         f["limbs"], 0.0 if s < 0 else 0.5, foot=0.45, swing_deg=10)
                 segs_spine = mesh("Spine", "Hook", f["second"], pos=(0, -0.2, 0),
                                   scale=(0.04, 0.08, 0.04), rot=[0, 0, 90 * s])
-                l["children"][0]["children"] = [segs_spine]
+                if "children" in l:
+                    l["children"][0]["children"] = [segs_spine]
                 parts.append(l)
         rot = orient([0, 0, 1], [0, 0.8, 0.9], [0, 1, 0], [0, 1, 0])
         segs.append(seg(p, "Capsule", [r, 0.13, r], f["body"], parts,
@@ -570,7 +570,8 @@ def locust(f, k):
             for n, s in (("LegL", -1), ("LegR", 1)):
                 l = leg(n, [s * 0.12, 0.02, 0], [s * 0.35, 0.7, -1.0], [s * 0.15, -1.0, -0.1],
                         0.78, 0.15, f["limbs"], 0.0 if s < 0 else 0.5, swing_deg=8)
-                l["children"][0]["components"][0]["material"]["color"] = colour(f["second"])
+                thigh = l["children"][0] if "children" in l else l
+                thigh["components"][0]["material"]["color"] = colour(f["second"])
                 parts.append(l)
         if i == 1 and "wings" in f["extras"]:
             for n, s in (("WingL", -1), ("WingR", 1)):
@@ -719,6 +720,11 @@ def body_nodes(f, k, head_gear):
             # This shell stands for its neighbour too: longer, reaching half way to it.
             gap = math.dist(s["pos"], segs[i + 1]["pos"])
             scale[2] = max(scale[2], scale[2] * 0.5 + gap * 1.1)
+        if SIMPLE and not s["parts"] and s["shell_pos"] is None:
+            # Nothing hangs on it: the segment draws its shell itself, one object fewer.
+            children.append(node("Segment%02d" % i, s["pos"], s["shell_rot"], scale,
+                                 [renderer(s["kind"], s["col"], **s["kw"])]))
+            continue
         shell = mesh("Shell", s["kind"], s["col"], pos=s["shell_pos"] or (0, 0, 0),
                      scale=scale, rot=s["shell_rot"], **s["kw"])
         if s["shell_pos"] is None:
