@@ -229,9 +229,9 @@ def gate(path, up):
                        scale=(1.6, 0.04, 0.5)))
     pieces.append(mesh("Pane", "Quad", glow, pos=(0, 1.25, 0), scale=(1.5, 2.3, 1), alpha=0.22,
                        shading="Unlit"))
-    # The arrow: a head and a shaft, above the label.
+    # The arrow: a head and a shaft, on top of the beam where the label leaves it in view.
     turn = [0, 0, 0] if up else [0, 0, 180]
-    arrow = node("Arrow", [0, 2.0, -0.05], turn, None, [], [
+    arrow = node("Arrow", [0, 2.9, 0], turn, None, [], [
         mesh("Head", "Cone", glow, pos=(0, 0.12, 0), scale=(0.45, 0.3, 0.12), emission=0.6),
         mesh("Shaft", "Cube", glow, pos=(0, -0.12, 0), scale=(0.16, 0.26, 0.08), emission=0.6),
     ])
