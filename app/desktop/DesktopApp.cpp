@@ -17,9 +17,11 @@
 #include "app/desktop/AdOverlay.h"
 #include "app/desktop/BrowserUrlOpener.h"
 #include "app/desktop/ConsentOverlay.h"
+#include "app/desktop/FormsSheet.h"
 #include "app/desktop/Inspector.h"
 #include "app/desktop/LogVibrator.h"
 #include "app/desktop/MixerAudioSink.h"
+#include "app/desktop/ProceduralMotion.h"
 #include "app/desktop/ReplayScript.h"
 #include "app/desktop/SceneRenderer.h"
 #include "app/desktop/UiRenderer.h"
@@ -69,6 +71,7 @@ struct DesktopApp::Impl {
     int viewX = 0, viewWidth = 0, drawableWidth = 0, drawableHeight = 0;
     // Events not yet handed out (see Frame).
     std::deque<SDL_Event> pendingEvents;
+    std::vector<ProceduralMotion::PosedPart> posedParts;
     Clock::time_point lastFrame = Clock::now();
 };
 
@@ -493,7 +496,9 @@ bool DesktopApp::Frame(float dt) {
     const Clock::time_point t1 = Clock::now();
 
     glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+    ProceduralMotion::PoseParts(s.posedParts);
     s.scene.Render(s.viewX, Screen::width(), Screen::height());
+    ProceduralMotion::RestoreParts(s.posedParts);
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -580,8 +585,30 @@ int PrintBench(const BenchFigures& b, float coldStartMs) {
 }
 }  // namespace
 
+int DesktopApp::WriteFormsSheet(const std::string& file) {
+    std::string error;
+    DesktopApp app;
+    if (!app.Open(FormsSheet::kWidth, FormsSheet::kHeight, /*offscreen=*/true, /*vsync=*/false,
+                  error)) {
+        std::fputs(NoDisplayMessage(error).c_str(), stderr);
+        return 3;
+    }
+    int code = 0;
+    if (!FormsSheet::Build(error)) {
+        std::fprintf(stderr, "chitin: %s\n", error.c_str());
+        code = 2;
+    } else if (!FormsSheet::Render(app).WritePng(file, error)) {
+        std::fprintf(stderr, "chitin: %s\n", error.c_str());
+        code = 2;
+    } else {
+        std::printf("chitin: wrote %s (%d forms)\n", file.c_str(), FormsSheet::kForms);
+    }
+    app.Close();
+    return code;
+}
+
 int DesktopApp::Main(const DesktopOptions& o, Clock::time_point processStart) {
-    const bool capture = !o.screenshot.empty() || o.benchFrames > 0;
+    const bool capture = !o.screenshot.empty() || o.benchFrames > 0 || !o.formsSheet.empty();
     ReplayScript replay;
     std::string error;
     if (!o.replay.empty() && !replay.Load(o.replay, error)) {
@@ -613,6 +640,12 @@ int DesktopApp::Main(const DesktopOptions& o, Clock::time_point processStart) {
         std::fprintf(stderr, "chitin: %s: %s\n", o.replay.c_str(), error.c_str());
         GameBoot::Shutdown();
         return 2;
+    }
+
+    if (!o.formsSheet.empty()) {
+        const int sheetCode = WriteFormsSheet(o.formsSheet);
+        GameBoot::Shutdown();
+        return sheetCode;
     }
 
     int code = 0;

@@ -32,6 +32,10 @@ public:
     static int Main(const DesktopOptions& options,
                     std::chrono::steady_clock::time_point processStart);
 
+    // Renders every insect form on one picture (FormsSheet) and writes it as a PNG. The
+    // process exit code.
+    static int WriteFormsSheet(const std::string& file);
+
     // Opens the window and the GL context; offscreen renders at width×height into a
     // framebuffer of its own and keeps the window hidden. False with a message (no display).
     bool Open(int width, int height, bool offscreen, bool vsync, std::string& error);

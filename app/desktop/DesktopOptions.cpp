@@ -55,6 +55,9 @@ bool DesktopOptions::Parse(int argc, char** argv, DesktopOptions& o, int& exitCo
         ->check(CLI::ExistingFile);
     app.add_option("--bench-frames", o.benchFrames, "run N frames, print frame time figures, exit")
         ->check(CLI::Range(1, 1000000));
+    app.add_option("--forms-sheet", o.formsSheet,
+                   "write all 35 insect forms, labelled, on one PNG for review, exit")
+        ->check(kDesktopNotEmpty);
     app.add_flag("--inspector", o.inspector, "open the inspector at start (F1 toggles it)");
     bool noVsync = false;
     app.add_flag("--no-vsync", noVsync, "do not wait for the display between frames");
@@ -71,6 +74,6 @@ bool DesktopOptions::Parse(int argc, char** argv, DesktopOptions& o, int& exitCo
         return false;
     }
     if (seedOpt->count()) o.seed = seed;
-    o.vsync = !noVsync && o.screenshot.empty() && o.benchFrames == 0;
+    o.vsync = !noVsync && o.screenshot.empty() && o.benchFrames == 0 && o.formsSheet.empty();
     return true;
 }

@@ -15,7 +15,8 @@ struct DesktopOptions {
     std::string screenshot;  // with frames: render that many fixed-step frames, write, exit
     int frames = 60;
     std::string replay;
-    int benchFrames = 0;  // render that many frames, print the timing figures, exit
+    int benchFrames = 0;     // render that many frames, print the timing figures, exit
+    std::string formsSheet;  // write every insect form on one picture, exit
     bool inspector = false;
     bool vsync = true;
 

@@ -8,8 +8,14 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/PartSwing.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
 namespace {
-bool Contains(const std::string& haystack, const char* needle) {
+bool MotionContains(const std::string& haystack, const char* needle) {
     return haystack.find(needle) != std::string::npos;
 }
 }  // namespace
@@ -19,12 +25,14 @@ ProceduralMotion::Kind ProceduralMotion::Classify(std::string_view motion) {
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     // "hit" before "idle": a hit reaction must read as a hit even in "IdleHit".
-    if (Contains(lower, "hit") || Contains(lower, "hurt") || Contains(lower, "damage"))
+    if (MotionContains(lower, "hit") || MotionContains(lower, "hurt") ||
+        MotionContains(lower, "damage"))
         return Kind::Hit;
-    if (Contains(lower, "eat") || Contains(lower, "bite")) return Kind::Eat;
-    if (Contains(lower, "walk") || Contains(lower, "run") || Contains(lower, "move"))
+    if (MotionContains(lower, "eat") || MotionContains(lower, "bite")) return Kind::Eat;
+    if (MotionContains(lower, "walk") || MotionContains(lower, "run") ||
+        MotionContains(lower, "move"))
         return Kind::Walk;
-    if (Contains(lower, "idle")) return Kind::Idle;
+    if (MotionContains(lower, "idle")) return Kind::Idle;
     return Kind::None;
 }
 
@@ -68,4 +76,31 @@ glm::mat4 ProceduralMotion::Pose(Kind kind, float t) {
             break;
     }
     return m;
+}
+
+void ProceduralMotion::PoseParts(std::vector<PosedPart>& posed) {
+    posed.clear();
+    Engine::Get().ForEachObject([&](GameObject* go) {
+        const PartSwing* swing = go->GetComponent<PartSwing>();
+        if (!swing || !swing->enabled()) return;
+        for (Transform* t = go->transform()->parent(); t; t = t->parent()) {
+            Animator* a = t->gameObject()->GetComponent<Animator>();
+            if (!a || !a->enabled()) continue;
+            const bool walking = Classify(a->currentMotion()) == Kind::Walk;
+            const float degrees = swing->AngleAt(a->normalizedTime(), walking);
+            if (degrees == 0.f) return;
+            Transform* part = go->transform();
+            posed.push_back({part, part->localRotation()});
+            part->SetLocalRotation(part->localRotation() *
+                                   Quaternion::AngleAxis(degrees, swing->axis));
+            return;
+        }
+    });
+}
+
+void ProceduralMotion::RestoreParts(std::vector<PosedPart>& posed) {
+    // Backwards, so a part listed twice ends on its first, true rest.
+    for (auto it = posed.rbegin(); it != posed.rend(); ++it)
+        it->part->SetLocalRotation(it->rest);
+    posed.clear();
 }

@@ -58,7 +58,7 @@ private:
     void DrawColorTriangles(const std::vector<ColorVertex>& vertices, const DrawView& v);
 
     unsigned meshProgram_ = 0, colorProgram_ = 0, skyProgram_ = 0;
-    std::array<GpuMesh, 7> meshes_{};
+    std::array<GpuMesh, kPrimitiveMeshCount> meshes_{};
     unsigned dynamicVao_ = 0, dynamicVbo_ = 0;  // track ribbons (mesh vertex layout)
     unsigned colorVao_ = 0, colorVbo_ = 0;      // lines and particles
     unsigned skyVao_ = 0;
