@@ -56,6 +56,7 @@ bool DesktopOptions::Parse(int argc, char** argv, DesktopOptions& o, int& exitCo
     app.add_option("--bench-frames", o.benchFrames, "run N frames, print frame time figures, exit")
         ->check(CLI::Range(1, 1000000));
     app.add_flag("--inspector", o.inspector, "open the inspector at start (F1 toggles it)");
+    app.add_flag("--gles", o.gles, "draw through an OpenGL ES 3.0 context (what WebGL2 offers)");
     bool noVsync = false;
     app.add_flag("--no-vsync", noVsync, "do not wait for the display between frames");
     try {
