@@ -11,6 +11,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "app/desktop/ProceduralMotion.h"
+#include "app/desktop/SceneryMeshes.h"
 #include "engine/anim/Animator.h"
 #include "engine/camera/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -50,7 +51,11 @@ void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 w = model * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    // For a rotation times a scale the inverse transpose is the model over the scale squared:
+    // no per-vertex inverse.
+    mat3 m = mat3(model);
+    vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vNormal = m * (aNormal / max(s2, vec3(1e-8)));
     vColor = aColor;
     vShading = int(aParams.x + 0.5);
     vEmission = aParams.y;
@@ -67,23 +72,35 @@ vec3 applyFog(vec3 c, float depth) {
     return mix(c, uFogColor, f);
 })";
 
-// Value noise for the ground and the path; cheap enough for every ground pixel.
-const char* kSceneNoiseGlsl = R"(
-float hash21(vec2 p) {
-    p = fract(p * vec2(123.34, 456.21));
-    p += dot(p, p + 45.32);
-    return fract(p.x * p.y);
-}
-float noise21(vec2 p) {
-    vec2 i = floor(p);
-    vec2 f = fract(p);
-    f = f * f * (3.0 - 2.0 * f);
-    float a = hash21(i), b = hash21(i + vec2(1.0, 0.0));
-    float c = hash21(i + vec2(0.0, 1.0)), d = hash21(i + vec2(1.0, 1.0));
-    return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
+const char* kSceneMeshFs = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in float vEmission;
+flat in int vShading;
+uniform vec3 uEye;
+uniform vec3 uLight;
+out vec4 fragColor;
+void main() {
+    // Per pixel: a distance interpolated across a big triangle is far too long.
+    float depth = length(vWorld - uEye);
+    vec3 base = vColor.rgb;
+    vec3 lit = base;
+    if (vShading != 2) {
+        vec3 n = normalize(vShading == 0 ? cross(dFdx(vWorld), dFdy(vWorld)) : vNormal);
+        // Two-sided: a flat plane seen from below, or a face wound either way, still lights.
+        if (dot(n, uEye - vWorld) < 0.0) n = -n;
+        float diffuse = max(dot(n, uLight), 0.0);
+        float ambient = mix(0.42, 0.62, n.y * 0.5 + 0.5);
+        lit = base * (ambient + 0.55 * diffuse);
+    }
+    vec3 c = mix(lit, base, clamp(vEmission, 0.0, 1.0));
+    fragColor = vec4(applyFog(c, depth), vColor.a);
 })";
 
-const char* kSceneMeshFs = R"(
+// The ground (3) and the track path (4): flat, lit from above, coloured from the tiling
+// ground texture (r soil patches, g fine detail, b stones) in the scenery's palette.
+const char* kSceneGroundFs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -93,64 +110,30 @@ uniform vec3 uEye;
 uniform vec3 uLight;
 uniform int uThemed;
 uniform vec3 uGrass, uSoil, uStone;
+uniform sampler2D uGroundTex;
 out vec4 fragColor;
-
-vec3 groundColor(vec2 xz, float detail) {
-    vec3 grass = uThemed == 1 ? uGrass : vColor.rgb;
-    vec3 soil = uThemed == 1 ? uSoil : vColor.rgb * vec3(0.9, 0.75, 0.6);
-    vec3 stone = uThemed == 1 ? uStone : vec3(0.62, 0.6, 0.56);
-    float n = noise21(xz * 0.07) * 0.65 + noise21(xz * 0.31) * 0.35;
-    vec3 c = grass * (0.88 + 0.24 * noise21(xz * 0.9));
-    c = mix(c, soil, smoothstep(0.58, 0.72, n));
-    // Blades and specks fade with distance, where they would only shimmer.
-    float blades = noise21(vec2(xz.x * 9.0, xz.y * 2.5));
-    c *= 1.0 + detail * (blades - 0.5) * 0.22;
-    vec2 cell = floor(xz * 0.9);
-    vec2 f = fract(xz * 0.9) - 0.5;
-    vec2 o = vec2(hash21(cell + 7.1), hash21(cell + 3.7)) - 0.5;
-    float stoneMask = step(0.86, hash21(cell)) * (1.0 - smoothstep(0.07, 0.13, length(f - o * 0.6)));
-    return mix(c, stone, stoneMask * max(detail, 0.35));
-}
-
-vec3 pathColor(vec2 xz, float across, float detail) {
-    vec3 base = vColor.rgb;
-    float n = noise21(xz * 0.45) * 0.6 + noise21(xz * 2.1) * 0.4;
-    vec3 c = base * (0.86 + 0.26 * n);
-    c *= 1.0 - detail * smoothstep(0.75, 0.95, noise21(xz * 7.0)) * 0.12;
-    // Worn edges darken into the grass beside the path.
-    c *= 1.0 - 0.22 * smoothstep(0.72, 1.0, abs(across));
-    return c;
-}
-
 void main() {
-    // Per pixel: a distance interpolated across a big triangle (the ground) is far too long.
     float depth = length(vWorld - uEye);
-    vec3 base = vColor.rgb;
-    vec3 n = vShading == 0 ? cross(dFdx(vWorld), dFdy(vWorld)) : vNormal;
-    float detail = 1.0 - smoothstep(12.0, 45.0, depth);
-    if (vShading == 3) {
-        base = groundColor(vWorld.xz, detail);
-        n = vec3(0.0, 1.0, 0.0);
-    } else if (vShading == 4) {
-        // The ribbon keeps its across-coordinate in the normal's z.
-        base = pathColor(vWorld.xz, vNormal.z, detail);
-        n = vec3(0.0, 1.0, 0.0);
+    vec2 xz = vWorld.xz;
+    float patches = texture(uGroundTex, xz * 0.014 + vec2(0.43, 0.17)).r;
+    vec3 fine = texture(uGroundTex, xz * 0.23).rgb;
+    float detail = 1.0 - smoothstep(15.0, 60.0, depth);
+    vec3 c;
+    if (vShading == 4) {
+        // The ribbon keeps its across-coordinate in the normal's z: worn, darker edges.
+        c = vColor.rgb * (0.88 + 0.2 * patches + detail * (fine.g - 0.5) * 0.25);
+        c *= 1.0 - 0.2 * smoothstep(0.72, 1.0, abs(vNormal.z));
+        c = mix(c, c * 0.8, fine.b * detail);
+    } else {
+        vec3 grass = uThemed == 1 ? uGrass : vColor.rgb;
+        vec3 soil = uThemed == 1 ? uSoil : vColor.rgb * vec3(0.9, 0.75, 0.6);
+        vec3 stone = uThemed == 1 ? uStone : vec3(0.62, 0.6, 0.56);
+        c = grass * (0.86 + 0.28 * fine.g * detail + 0.14 * (1.0 - detail));
+        c = mix(c, soil, smoothstep(0.63, 0.76, patches));
+        c = mix(c, stone, fine.b * max(detail, 0.3));
     }
-    vec3 lit = base;
-    if (vShading != 2) {
-        n = normalize(n);
-        // Two-sided: a flat plane seen from below, or a face wound either way, still lights.
-        if (dot(n, uEye - vWorld) < 0.0) n = -n;
-        float diffuse = max(dot(n, uLight), 0.0);
-        float ambient = mix(0.42, 0.62, n.y * 0.5 + 0.5);
-        lit = base * (ambient + 0.55 * diffuse);
-        if (vShading == 1) {
-            vec3 h = normalize(uLight + normalize(uEye - vWorld));
-            lit += vec3(0.12) * pow(max(dot(n, h), 0.0), 24.0);
-        }
-    }
-    vec3 c = mix(lit, base, clamp(vEmission, 0.0, 1.0));
-    fragColor = vec4(applyFog(c, depth), vColor.a);
+    float light = 0.62 + 0.55 * max(uLight.y, 0.0);
+    fragColor = vec4(applyFog(c * light, depth), 1.0);
 })";
 
 const char* kSceneColorVs = R"(
@@ -357,7 +340,7 @@ void SceneFillInstance(void* dst, const glm::mat4& model, const Color& c, float 
 // The models of the scenery kinds: primitive parts in the piece's own space (y up from the
 // ground), sized for an insect a unit long.
 struct SceneryPart {
-    PrimitiveMesh mesh;
+    SceneryMeshes::Kind mesh;
     glm::vec3 offset, scale;
     float tiltX, tiltZ;  // degrees
     int colour;          // 0 leaf, 1 flower, 2 flowerAlt, 3 stone, 4 mushroom, 5 stem, 6 dark leaf
@@ -365,32 +348,32 @@ struct SceneryPart {
 };
 
 const std::vector<SceneryPart>& SceneryModel(SceneryKind kind) {
-    using M = PrimitiveMesh;
+    using M = SceneryMeshes;
     static const std::vector<SceneryPart> grass = {
-        {M::Cone, {0.f, 0.6f, 0.f}, {0.16f, 1.2f, 0.16f}, 0.f, 8.f, 0, 1.f},
-        {M::Cone, {0.15f, 0.45f, 0.08f}, {0.13f, 0.9f, 0.13f}, -10.f, -18.f, 0, 1.f},
-        {M::Cone, {-0.14f, 0.5f, -0.05f}, {0.14f, 1.0f, 0.14f}, 12.f, 20.f, 6, 1.f}};
+        {M::Blade, {0.f, 0.6f, 0.f}, {0.16f, 1.2f, 0.16f}, 0.f, 8.f, 0, 1.f},
+        {M::Blade, {0.15f, 0.45f, 0.08f}, {0.13f, 0.9f, 0.13f}, -10.f, -18.f, 0, 1.f},
+        {M::Blade, {-0.14f, 0.5f, -0.05f}, {0.14f, 1.0f, 0.14f}, 12.f, 20.f, 6, 1.f}};
     static const std::vector<SceneryPart> flower = {
-        {M::Cylinder, {0.f, 0.8f, 0.f}, {0.07f, 0.8f, 0.07f}, 0.f, 0.f, 0, 1.f},
-        {M::Sphere, {0.f, 1.65f, 0.f}, {0.55f, 0.22f, 0.55f}, 0.f, 0.f, 1, 1.f},
-        {M::Sphere, {0.f, 1.74f, 0.f}, {0.2f, 0.14f, 0.2f}, 0.f, 0.f, 2, 1.f},
-        {M::Sphere, {0.16f, 0.55f, 0.f}, {0.3f, 0.06f, 0.14f}, 0.f, 25.f, 0, 1.f}};
+        {M::Stem, {0.f, 0.8f, 0.f}, {0.07f, 0.8f, 0.07f}, 0.f, 0.f, 0, 1.f},
+        {M::Blob, {0.f, 1.65f, 0.f}, {0.55f, 0.22f, 0.55f}, 0.f, 0.f, 1, 1.f},
+        {M::Blob, {0.f, 1.74f, 0.f}, {0.2f, 0.14f, 0.2f}, 0.f, 0.f, 2, 1.f},
+        {M::Blob, {0.16f, 0.55f, 0.f}, {0.3f, 0.06f, 0.14f}, 0.f, 25.f, 0, 1.f}};
     static const std::vector<SceneryPart> bush = {
-        {M::Sphere, {0.f, 0.45f, 0.f}, {1.4f, 1.0f, 1.4f}, 0.f, 0.f, 6, 1.f},
-        {M::Sphere, {0.6f, 0.35f, 0.3f}, {1.0f, 0.8f, 1.0f}, 0.f, 0.f, 0, 1.f},
-        {M::Sphere, {-0.5f, 0.3f, -0.3f}, {0.9f, 0.7f, 0.9f}, 0.f, 0.f, 0, 1.f}};
+        {M::Blob, {0.f, 0.45f, 0.f}, {1.4f, 1.0f, 1.4f}, 0.f, 0.f, 6, 1.f},
+        {M::Blob, {0.6f, 0.35f, 0.3f}, {1.0f, 0.8f, 1.0f}, 0.f, 0.f, 0, 1.f},
+        {M::Blob, {-0.5f, 0.3f, -0.3f}, {0.9f, 0.7f, 0.9f}, 0.f, 0.f, 0, 1.f}};
     static const std::vector<SceneryPart> rock = {
-        {M::Sphere, {0.f, 0.12f, 0.f}, {1.3f, 0.75f, 1.0f}, 0.f, 6.f, 3, 0.f},
-        {M::Sphere, {0.65f, 0.03f, 0.35f}, {0.55f, 0.35f, 0.5f}, 8.f, 0.f, 3, 0.f}};
+        {M::Blob, {0.f, 0.12f, 0.f}, {1.3f, 0.75f, 1.0f}, 0.f, 6.f, 3, 0.f},
+        {M::Blob, {0.65f, 0.03f, 0.35f}, {0.55f, 0.35f, 0.5f}, 8.f, 0.f, 3, 0.f}};
     static const std::vector<SceneryPart> mushroom = {
-        {M::Cylinder, {0.f, 0.45f, 0.f}, {0.26f, 0.45f, 0.26f}, 0.f, 0.f, 5, 1.f},
-        {M::Sphere, {0.f, 0.95f, 0.f}, {1.1f, 0.55f, 1.1f}, 0.f, 0.f, 4, 1.f},
-        {M::Sphere, {0.f, 0.86f, 0.f}, {0.9f, 0.2f, 0.9f}, 0.f, 0.f, 5, 1.f}};
+        {M::Stem, {0.f, 0.45f, 0.f}, {0.26f, 0.45f, 0.26f}, 0.f, 0.f, 5, 1.f},
+        {M::Blob, {0.f, 0.95f, 0.f}, {1.1f, 0.55f, 1.1f}, 0.f, 0.f, 4, 1.f},
+        {M::Blob, {0.f, 0.86f, 0.f}, {0.9f, 0.2f, 0.9f}, 0.f, 0.f, 5, 1.f}};
     static const std::vector<SceneryPart> pebble = {
-        {M::Sphere, {0.f, 0.04f, 0.f}, {0.4f, 0.22f, 0.32f}, 0.f, 0.f, 3, 0.f}};
+        {M::Blob, {0.f, 0.04f, 0.f}, {0.4f, 0.22f, 0.32f}, 0.f, 0.f, 3, 0.f}};
     static const std::vector<SceneryPart> stalk = {
-        {M::Cone, {0.f, 3.f, 0.f}, {0.4f, 6.f, 0.4f}, 4.f, 6.f, 6, 1.f},
-        {M::Cone, {0.5f, 2.2f, 0.3f}, {0.3f, 4.4f, 0.3f}, -6.f, -9.f, 0, 1.f}};
+        {M::Blade, {0.f, 3.f, 0.f}, {0.4f, 6.f, 0.4f}, 4.f, 6.f, 6, 1.f},
+        {M::Blade, {0.5f, 2.2f, 0.3f}, {0.3f, 4.4f, 0.3f}, -6.f, -9.f, 0, 1.f}};
     switch (kind) {
         case SceneryKind::Grass:
             return grass;
@@ -452,6 +435,10 @@ SceneRenderer::~SceneRenderer() {
     };
     for (GpuMesh& m : meshes_)
         drop(m);
+    for (GpuMesh& m : sceneryMeshes_)
+        drop(m);
+    glDeleteTextures(1, &groundTex_);
+    glDeleteProgram(groundProgram_);
     for (auto& [id, r] : ribbons_)
         drop(r.mesh);
     glDeleteBuffers(1, &instanceVbo_);
@@ -470,8 +457,10 @@ bool SceneRenderer::Init(const GlDialect& dialect, std::string& error) {
     dialect_ = dialect;
     const std::string head = dialect.ShaderHeader();
     const std::string fog = head + kSceneFogGlsl;
-    meshProgram_ = SceneLink(head + kSceneMeshVs, fog + kSceneNoiseGlsl + kSceneMeshFs, error);
-    colorProgram_ = meshProgram_ ? SceneLink(head + kSceneColorVs, fog + kSceneColorFs, error) : 0;
+    meshProgram_ = SceneLink(head + kSceneMeshVs, fog + kSceneMeshFs, error);
+    groundProgram_ = meshProgram_ ? SceneLink(head + kSceneMeshVs, fog + kSceneGroundFs, error) : 0;
+    colorProgram_ =
+        groundProgram_ ? SceneLink(head + kSceneColorVs, fog + kSceneColorFs, error) : 0;
     skyProgram_ = colorProgram_ ? SceneLink(head + kSceneSkyVs, head + kSceneSkyFs, error) : 0;
     shadowProgram_ =
         skyProgram_ ? SceneLink(head + kSceneShadowVs, head + kSceneShadowFs, error) : 0;
@@ -479,10 +468,13 @@ bool SceneRenderer::Init(const GlDialect& dialect, std::string& error) {
 
     // Uniform locations, once: looking them up by name every draw cost more than the draw.
     auto u = [](unsigned p, const char* name) { return glGetUniformLocation(p, name); };
-    meshU_ = {u(meshProgram_, "uViewProj"), u(meshProgram_, "uEye"),      u(meshProgram_, "uFog"),
-              u(meshProgram_, "uFogColor"), u(meshProgram_, "uFogRange"), u(meshProgram_, "uLight"),
-              u(meshProgram_, "uGrass"),    u(meshProgram_, "uSoil"),     u(meshProgram_, "uStone"),
-              u(meshProgram_, "uThemed")};
+    for (auto [program, uniforms] :
+         {std::pair{meshProgram_, &meshU_}, {groundProgram_, &groundU_}}) {
+        *uniforms = {u(program, "uViewProj"), u(program, "uEye"),      u(program, "uFog"),
+                     u(program, "uFogColor"), u(program, "uFogRange"), u(program, "uLight"),
+                     u(program, "uGrass"),    u(program, "uSoil"),     u(program, "uStone"),
+                     u(program, "uThemed"),   u(program, "uGroundTex")};
+    }
     colorU_ = {u(colorProgram_, "uViewProj"), u(colorProgram_, "uView"), u(colorProgram_, "uFog"),
                u(colorProgram_, "uFogColor"), u(colorProgram_, "uFogRange")};
     skyU_ = {u(skyProgram_, "uInvViewProj"), u(skyProgram_, "uTop"),    u(skyProgram_, "uBottom"),
@@ -490,9 +482,7 @@ bool SceneRenderer::Init(const GlDialect& dialect, std::string& error) {
     shadowU_ = {u(shadowProgram_, "uViewProj"), u(shadowProgram_, "uStrength")};
 
     glGenBuffers(1, &instanceVbo_);
-    for (int i = 0; i < static_cast<int>(meshes_.size()); ++i) {
-        MeshData data = PrimitiveMeshes::Build(static_cast<PrimitiveMesh>(i));
-        GpuMesh& m = meshes_[i];
+    auto upload = [](const MeshData& data, GpuMesh& m) {
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vbo);
@@ -510,7 +500,23 @@ bool SceneRenderer::Init(const GlDialect& dialect, std::string& error) {
             r2 = std::max(r2, mv.position[0] * mv.position[0] + mv.position[1] * mv.position[1] +
                                   mv.position[2] * mv.position[2]);
         m.radius = std::sqrt(r2);
-    }
+    };
+    for (int i = 0; i < static_cast<int>(meshes_.size()); ++i)
+        upload(PrimitiveMeshes::Build(static_cast<PrimitiveMesh>(i)), meshes_[i]);
+    for (int i = 0; i < SceneryMeshes::kCount; ++i)
+        upload(SceneryMeshes::Build(static_cast<SceneryMeshes::Kind>(i)), sceneryMeshes_[i]);
+
+    const std::vector<uint8_t> ground = SceneryMeshes::GroundTexture();
+    glGenTextures(1, &groundTex_);
+    glBindTexture(GL_TEXTURE_2D, groundTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SceneryMeshes::kGroundTextureSize,
+                 SceneryMeshes::kGroundTextureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, ground.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, 0);
 
     glGenVertexArrays(1, &colorVao_);
     glBindVertexArray(colorVao_);
@@ -547,7 +553,6 @@ bool SceneRenderer::Init(const GlDialect& dialect, std::string& error) {
     pathType_ = reg.Find(typeid(SplinePath));
     sceneryType_ = reg.Find(typeid(Scenery));
     animatorType_ = reg.Find(typeid(Animator));
-    sceneryByMesh_.resize(meshes_.size());
     ready_ = true;
     return true;
 }
@@ -603,6 +608,7 @@ void SceneRenderer::Render(int x, int width, int height) {
 
     DrawView v = CurrentView(width, height);
     opaque_.clear();
+    ground_.clear();
     transparent_.clear();
     paths_.clear();
     sceneries_.clear();
@@ -699,10 +705,11 @@ void SceneRenderer::CollectMesh(GameObject& go, const MeshRenderer& r, const glm
     SceneFillInstance(&item.instance, model, m.color, static_cast<float>(m.shading), m.emission);
     item.mesh = static_cast<int>(meshIndex);
     item.depth = glm::length(centre - v.eye);
-    // Big surfaces (the ground) are near the camera somewhere whatever their centre's distance;
-    // they go last among the opaque so the things on them fill the depth buffer first.
-    if (m.shading == Shading::Ground) item.depth += 1e6f;
-    (seeThrough ? transparent_ : opaque_).push_back(item);
+    if (seeThrough) {
+        transparent_.push_back(item);
+    } else {
+        (m.shading == Shading::Ground ? ground_ : opaque_).push_back(item);
+    }
     ++stats_.meshes;
 }
 
@@ -834,7 +841,7 @@ void SceneRenderer::BuildSceneryCache(const Scenery& scenery, CachedScenery& cac
             chunk.centre =
                 glm::vec3((static_cast<float>(cx) + 0.5f) * kSceneryChunk, piece.position.y,
                           (static_cast<float>(cz) + 0.5f) * kSceneryChunk);
-            chunk.parts.resize(meshes_.size());
+            chunk.parts.resize(SceneryMeshes::kCount);
             cache.chunks.push_back(std::move(chunk));
         }
         SceneryChunk& chunk = cache.chunks[it->second];
@@ -849,12 +856,12 @@ void SceneRenderer::BuildSceneryCache(const Scenery& scenery, CachedScenery& cac
             Instance inst;
             SceneFillInstance(&inst, m, SceneryColour(scenery.palette, part.colour, piece.tint),
                               part.shading, 0.f);
-            const size_t mesh = static_cast<size_t>(part.mesh) % meshes_.size();
+            const size_t mesh = static_cast<size_t>(part.mesh);
             chunk.parts[mesh].push_back(inst);
             const glm::vec3 top(m[3]);
             const float reach =
                 glm::length(glm::vec2(top.x - chunk.centre.x, top.z - chunk.centre.z)) +
-                std::abs(top.y - chunk.centre.y) + meshes_[mesh].radius * SceneMaxScale(m);
+                std::abs(top.y - chunk.centre.y) + sceneryMeshes_[mesh].radius * SceneMaxScale(m);
             chunk.radius = std::max(chunk.radius, reach);
         }
     }
@@ -896,37 +903,26 @@ void SceneRenderer::AddScenery(const Scenery& scenery, const DrawView& v) {
 void SceneRenderer::BuildBatches(const DrawView& v) {
     frameInstances_.clear();
     opaqueBatches_.clear();
+    groundBatches_.clear();
     transparentBatches_.clear();
-    // Grouped by mesh for one instanced draw each, near to far within a group.
-    std::sort(opaque_.begin(), opaque_.end(), [](const MeshItem& a, const MeshItem& b) {
-        bool ga = a.depth >= 1e6f, gb = b.depth >= 1e6f;
-        if (ga != gb) return gb;
+    // Grouped by mesh for one instanced draw each, near to far within a group: the things on
+    // the ground first, then the scenery, and the track and ground (which cover most of the
+    // view) last, so the depth buffer already holds what stands on them.
+    auto byMeshThenDepth = [](const MeshItem& a, const MeshItem& b) {
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         return a.depth < b.depth;
-    });
-    size_t groundFrom = 0;
-    while (groundFrom < opaque_.size() && opaque_[groundFrom].depth < 1e6f)
-        ++groundFrom;
-    // Things first, then the tracks, the scenery, and the ground last.
-    EmitRuns(0, groundFrom, opaqueBatches_);
-
-    const Color track = themed_ ? theme_.track : Color(0.58f, 0.52f, 0.45f);
-    for (const SplinePath* path : paths_) {
-        const CachedRibbon* r = Ribbon(*path);
-        if (!r) continue;
-        Instance inst;
-        SceneFillInstance(&inst, glm::mat4(1.f), track, kShadingPath, 0.f);
-        opaqueBatches_.push_back({&r->mesh, frameInstances_.size(), 1, true});
-        frameInstances_.push_back(inst);
-    }
+    };
+    std::sort(opaque_.begin(), opaque_.end(), byMeshThenDepth);
+    std::sort(ground_.begin(), ground_.end(), byMeshThenDepth);
+    EmitRuns(opaque_, opaqueBatches_);
 
     visibleChunks_.clear();
     for (const Scenery* s : sceneries_)
         AddScenery(*s, v);
     std::sort(visibleChunks_.begin(), visibleChunks_.end(),
               [](const VisibleChunk& a, const VisibleChunk& b) { return a.depth < b.depth; });
-    for (size_t mesh = 0; mesh < meshes_.size(); ++mesh) {
-        Batch b{&meshes_[mesh], frameInstances_.size(), 0};
+    for (size_t mesh = 0; mesh < sceneryMeshes_.size(); ++mesh) {
+        Batch b{&sceneryMeshes_[mesh], frameInstances_.size(), 0};
         for (const VisibleChunk& c : visibleChunks_) {
             const auto& parts = c.chunk->parts[mesh];
             frameInstances_.insert(frameInstances_.end(), parts.begin(), parts.end());
@@ -935,7 +931,17 @@ void SceneRenderer::BuildBatches(const DrawView& v) {
         stats_.scenery += b.count;
         if (b.count > 0) opaqueBatches_.push_back(b);
     }
-    EmitRuns(groundFrom, opaque_.size(), opaqueBatches_);
+
+    const Color track = themed_ ? theme_.track : Color(0.58f, 0.52f, 0.45f);
+    for (const SplinePath* path : paths_) {
+        const CachedRibbon* r = Ribbon(*path);
+        if (!r) continue;
+        Instance inst;
+        SceneFillInstance(&inst, glm::mat4(1.f), track, kShadingPath, 0.f);
+        groundBatches_.push_back({&r->mesh, frameInstances_.size(), 1, true});
+        frameInstances_.push_back(inst);
+    }
+    EmitRuns(ground_, groundBatches_);
 
     // Far to near, so see-through things blend over what is behind them; neighbours of one
     // mesh still share a draw.
@@ -969,12 +975,12 @@ void SceneRenderer::BuildBatches(const DrawView& v) {
     }
 }
 
-void SceneRenderer::EmitRuns(size_t from, size_t to, std::vector<Batch>& out) {
-    for (size_t i = from; i < to;) {
+void SceneRenderer::EmitRuns(const std::vector<MeshItem>& items, std::vector<Batch>& out) {
+    for (size_t i = 0; i < items.size();) {
         size_t j = i;
-        Batch b{&meshes_[static_cast<size_t>(opaque_[i].mesh)], frameInstances_.size(), 0};
-        while (j < to && opaque_[j].mesh == opaque_[i].mesh) {
-            frameInstances_.push_back(opaque_[j].instance);
+        Batch b{&meshes_[static_cast<size_t>(items[i].mesh)], frameInstances_.size(), 0};
+        while (j < items.size() && items[j].mesh == items[i].mesh) {
+            frameInstances_.push_back(items[j].instance);
             ++j;
         }
         b.count = static_cast<int>(j - i);
@@ -1003,20 +1009,24 @@ void SceneRenderer::DrawSky(const DrawView& v) {
     ++stats_.drawCalls;
 }
 
-void SceneRenderer::UseMeshProgram(const DrawView& v) {
-    glUseProgram(meshProgram_);
-    glUniformMatrix4fv(meshU_.viewProj, 1, GL_FALSE, glm::value_ptr(v.viewProjection));
-    glUniform3f(meshU_.eye, v.eye.x, v.eye.y, v.eye.z);
-    glUniform1i(meshU_.fog, RenderSettings::fog ? 1 : 0);
+void SceneRenderer::UseMeshProgram(unsigned program, const MeshUniforms& u, const DrawView& v) {
+    glUseProgram(program);
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(v.viewProjection));
+    glUniform3f(u.eye, v.eye.x, v.eye.y, v.eye.z);
+    glUniform1i(u.fog, RenderSettings::fog ? 1 : 0);
     const Color& c = RenderSettings::fogColor;
-    glUniform3f(meshU_.fogColor, c.r, c.g, c.b);
-    glUniform2f(meshU_.fogRange, RenderSettings::fogStart, RenderSettings::fogEnd);
+    glUniform3f(u.fogColor, c.r, c.g, c.b);
+    glUniform2f(u.fogRange, RenderSettings::fogStart, RenderSettings::fogEnd);
     const glm::vec3 light = SceneLightDir();
-    glUniform3f(meshU_.light, light.x, light.y, light.z);
-    glUniform1i(meshU_.themed, themed_ ? 1 : 0);
-    glUniform3f(meshU_.grass, theme_.grass.r, theme_.grass.g, theme_.grass.b);
-    glUniform3f(meshU_.soil, theme_.soil.r, theme_.soil.g, theme_.soil.b);
-    glUniform3f(meshU_.stone, theme_.stone.r, theme_.stone.g, theme_.stone.b);
+    glUniform3f(u.light, light.x, light.y, light.z);
+    if (u.groundTex < 0) return;
+    glUniform1i(u.themed, themed_ ? 1 : 0);
+    glUniform3f(u.grass, theme_.grass.r, theme_.grass.g, theme_.grass.b);
+    glUniform3f(u.soil, theme_.soil.r, theme_.soil.g, theme_.soil.b);
+    glUniform3f(u.stone, theme_.stone.r, theme_.stone.g, theme_.stone.b);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, groundTex_);
+    glUniform1i(u.groundTex, 0);
 }
 
 void SceneRenderer::DrawBatch(const Batch& b) {
@@ -1037,9 +1047,14 @@ void SceneRenderer::DrawBatch(const Batch& b) {
 }
 
 void SceneRenderer::DrawOpaque(const DrawView& v) {
-    if (opaqueBatches_.empty()) return;
-    UseMeshProgram(v);
-    for (const Batch& b : opaqueBatches_) {
+    if (!opaqueBatches_.empty()) {
+        UseMeshProgram(meshProgram_, meshU_, v);
+        for (const Batch& b : opaqueBatches_)
+            DrawBatch(b);
+    }
+    if (groundBatches_.empty()) return;
+    UseMeshProgram(groundProgram_, groundU_, v);
+    for (const Batch& b : groundBatches_) {
         // The ribbon sits on the ground; pulled forward in depth so meshes lying flat on the
         // same height (the ground plane) do not flicker through it.
         if (b.pulled) {
@@ -1049,6 +1064,7 @@ void SceneRenderer::DrawOpaque(const DrawView& v) {
         DrawBatch(b);
         if (b.pulled) glDisable(GL_POLYGON_OFFSET_FILL);
     }
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void SceneRenderer::DrawShadows(const DrawView& v) {
@@ -1074,7 +1090,7 @@ void SceneRenderer::DrawShadows(const DrawView& v) {
 
 void SceneRenderer::DrawTransparent(const DrawView& v) {
     if (transparentBatches_.empty()) return;
-    UseMeshProgram(v);
+    UseMeshProgram(meshProgram_, meshU_, v);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

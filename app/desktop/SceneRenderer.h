@@ -21,6 +21,7 @@
 
 #include "app/desktop/GlDialect.h"
 #include "app/desktop/PrimitiveMeshes.h"
+#include "app/desktop/SceneryMeshes.h"
 #include "engine/render/Scenery.h"
 
 class GameObject;
@@ -113,7 +114,7 @@ private:
     };
     struct MeshUniforms {
         int viewProj = -1, eye = -1, fog = -1, fogColor = -1, fogRange = -1, light = -1;
-        int grass = -1, soil = -1, stone = -1, themed = -1;
+        int grass = -1, soil = -1, stone = -1, themed = -1, groundTex = -1;
     };
     struct ColorUniforms {
         int viewProj = -1, view = -1, fog = -1, fogColor = -1, fogRange = -1;
@@ -133,7 +134,7 @@ private:
     void CollectParticles(const class ParticleSystem& ps, const DrawView& v);
     void PickTheme();
     void BuildBatches(const DrawView& v);
-    void EmitRuns(size_t from, size_t to, std::vector<Batch>& out);
+    void EmitRuns(const std::vector<MeshItem>& items, std::vector<Batch>& out);
     void AddScenery(const Scenery& scenery, const DrawView& v);
     const CachedRibbon* Ribbon(const SplinePath& path);
     void BuildSceneryCache(const Scenery& scenery, CachedScenery& cache);
@@ -142,28 +143,30 @@ private:
     void DrawShadows(const DrawView& v);
     void DrawTransparent(const DrawView& v);
     void DrawColored(const DrawView& v);
-    void UseMeshProgram(const DrawView& v);
+    void UseMeshProgram(unsigned program, const MeshUniforms& u, const DrawView& v);
     void DrawBatch(const Batch& b);
     void PruneCaches();
     bool Visible(const DrawView& v, const glm::vec3& centre, float radius) const;
 
     GlDialect dialect_;
-    unsigned meshProgram_ = 0, colorProgram_ = 0, skyProgram_ = 0, shadowProgram_ = 0;
-    MeshUniforms meshU_;
+    unsigned meshProgram_ = 0, groundProgram_ = 0, colorProgram_ = 0, skyProgram_ = 0,
+             shadowProgram_ = 0;
+    MeshUniforms meshU_, groundU_;
     ColorUniforms colorU_;
     SkyUniforms skyU_;
     ShadowUniforms shadowU_;
     std::array<GpuMesh, 7> meshes_{};
+    std::array<GpuMesh, SceneryMeshes::kCount> sceneryMeshes_{};
+    unsigned groundTex_ = 0;
     unsigned instanceVbo_ = 0;
     unsigned colorVao_ = 0, colorVbo_ = 0;  // lines and particles
     unsigned skyVao_ = 0;
     unsigned shadowVao_ = 0, shadowVbo_ = 0;
 
     // Per-frame draw lists, kept so a steady frame allocates nothing.
-    std::vector<MeshItem> opaque_, transparent_;
+    std::vector<MeshItem> opaque_, ground_, transparent_;
     std::vector<Instance> frameInstances_;
-    std::vector<Batch> opaqueBatches_, transparentBatches_;
-    std::vector<std::vector<Instance>> sceneryByMesh_;
+    std::vector<Batch> opaqueBatches_, groundBatches_, transparentBatches_;
     std::vector<const SplinePath*> paths_;
     std::vector<const Scenery*> sceneries_;
     std::vector<Creature> creatures_;

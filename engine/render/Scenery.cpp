@@ -30,5 +30,14 @@ void Scenery::Describe(TypeBuilder<Scenery>& t) {
         .Field("sizeScale", &Scenery::sizeScale)
         .Field("priority", &Scenery::priority)
         .Field("mix", &Scenery::mix)
-        .Field("palette", &Scenery::palette);
+        .Field("palette", &Scenery::palette)
+        .Field("setsSky", &Scenery::setsSky)
+        .Field("fogColor", &Scenery::fogColor)
+        .Field("skybox", &Scenery::skybox);
+}
+
+void Scenery::OnEnable() {
+    if (!setsSky) return;
+    RenderSettings::fogColor = fogColor;
+    RenderSettings::skybox = skybox;
 }

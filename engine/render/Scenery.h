@@ -8,6 +8,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Registry.h"
 
@@ -48,6 +49,13 @@ public:
     int priority = 0;
     SceneryMix mix;
     SceneryPalette palette;
+    // Scenes without a level table of their own (the lizard's, the race's, the open world) set
+    // their fog and sky here: applied when the scenery becomes active.
+    bool setsSky = false;
+    Color fogColor = Color(0.8f, 0.88f, 0.95f);
+    Skybox skybox;
+
+    void OnEnable() override;
 
     static void Describe(TypeBuilder<Scenery>& t);
 };
