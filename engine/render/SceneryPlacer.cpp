@@ -115,7 +115,10 @@ std::vector<SceneryPiece> SceneryPlacer::Place(const Scenery& s, const SplinePat
     if (along && along->pointCount() >= 2 && along->length() > 0.f) {
         const float length = along->length();
         const float step = 1.f / density;
-        for (float d = 0.f; d <= length && static_cast<int>(out.size()) < kMaxPieces; d += step) {
+        // Counted in whole steps: on a very long path a float distance stops growing.
+        const int steps = static_cast<int>(std::min(length / step, 1e6f));
+        for (int i = 0; i <= steps && static_cast<int>(out.size()) < kMaxPieces; ++i) {
+            const float d = static_cast<float>(i) * step;
             const Vector3 p = along->GetPointAtDistance(d);
             const Vector3 t = along->GetDirectionAtDistance(d);
             Vector3 side(t.z, 0.f, -t.x);
