@@ -626,12 +626,14 @@ void SceneRenderer::Render(int x, int width, int height) {
     PickTheme();
     BuildBatches(v);
 
-    DrawSky(v);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     DrawOpaque(v);
+    // The sky after the opaque world, at the far plane: only the pixels nothing covers pay for
+    // its gradient.
+    DrawSky(v);
     DrawShadows(v);
     DrawTransparent(v);
     DrawColored(v);
@@ -990,7 +992,7 @@ void SceneRenderer::EmitRuns(const std::vector<MeshItem>& items, std::vector<Bat
 }
 
 void SceneRenderer::DrawSky(const DrawView& v) {
-    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
     glUseProgram(skyProgram_);
     glm::mat4 inv = glm::inverse(v.viewProjection);
     glUniformMatrix4fv(skyU_.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
@@ -1006,6 +1008,7 @@ void SceneRenderer::DrawSky(const DrawView& v) {
     glUniform3f(skyU_.light, light.x, light.y, light.z);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
     ++stats_.drawCalls;
 }
 
