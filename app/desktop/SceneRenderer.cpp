@@ -506,12 +506,18 @@ bool SceneRenderer::Init(const GlDialect& dialect, std::string& error) {
     for (int i = 0; i < SceneryMeshes::kCount; ++i)
         upload(SceneryMeshes::Build(static_cast<SceneryMeshes::Kind>(i)), sceneryMeshes_[i]);
 
-    const std::vector<uint8_t> ground = SceneryMeshes::GroundTexture();
+    // The mip chain is halved here rather than by glGenerateMipmap, which on the software
+    // rasteriser compiles a blit shader and costs the first frame most of a tenth of a second.
+    std::vector<uint8_t> level = SceneryMeshes::GroundTexture();
     glGenTextures(1, &groundTex_);
     glBindTexture(GL_TEXTURE_2D, groundTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SceneryMeshes::kGroundTextureSize,
-                 SceneryMeshes::kGroundTextureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, ground.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int size = SceneryMeshes::kGroundTextureSize, mip = 0; size >= 1; size /= 2, ++mip) {
+        glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.data());
+        if (size == 1) break;
+        level = SceneryMeshes::HalveTexture(level, size);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);

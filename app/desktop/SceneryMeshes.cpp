@@ -123,3 +123,23 @@ std::vector<uint8_t> SceneryMeshes::GroundTexture() {
     }
     return px;
 }
+
+std::vector<uint8_t> SceneryMeshes::HalveTexture(const std::vector<uint8_t>& rgba, int size) {
+    const int half = std::max(1, size / 2);
+    std::vector<uint8_t> out(static_cast<size_t>(half) * half * 4);
+    if (rgba.size() < static_cast<size_t>(size) * size * 4 || size < 2) return out;
+    auto at = [&](int x, int y, int c) {
+        return static_cast<int>(rgba[(static_cast<size_t>(y) * size + x) * 4 + c]);
+    };
+    for (int y = 0; y < half; ++y) {
+        for (int x = 0; x < half; ++x) {
+            for (int c = 0; c < 4; ++c) {
+                const int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) +
+                                at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c);
+                out[(static_cast<size_t>(y) * half + x) * 4 + c] =
+                    static_cast<uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    return out;
+}

@@ -17,4 +17,6 @@ public:
     static constexpr int kGroundTextureSize = 256;
     // RGBA, tiling: r large soil patches, g fine blade-and-grit detail, b small stones.
     static std::vector<uint8_t> GroundTexture();
+    // The next mip level of a square RGBA image: each pixel the mean of a 2 × 2 block.
+    static std::vector<uint8_t> HalveTexture(const std::vector<uint8_t>& rgba, int size);
 };

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_map>
+
+#include <glm/glm.hpp>
 
 #include "engine/math/IsFinite.h"
 #include "engine/render/Scenery.h"
@@ -76,16 +79,74 @@ float ScenerySize(SceneryKind kind, SceneryRandom& rng) {
     return 1.f;
 }
 
-bool SceneryIsClear(const Vector3& p, float clearance,
-                    const std::vector<const SplinePath*>& keepClear) {
-    for (const SplinePath* path : keepClear) {
-        if (!path || path->pointCount() == 0) continue;
-        Vector3 q = path->GetClosestPointOnPath(p);
-        float dx = p.x - q.x, dz = p.z - q.z;
-        if (dx * dx + dz * dz < clearance * clearance) return false;
+// The keep-clear paths' centre lines as flat segments in a grid of cells a clearance wide, so a
+// piece asks only the few segments near it (a closest-point query per path per piece made a
+// level's first frame late).
+class SceneryClearance {
+public:
+    SceneryClearance(const std::vector<const SplinePath*>& paths, float clearance)
+        : clearance_(clearance), cell_(std::max(clearance, 1.f)) {
+        for (const SplinePath* path : paths) {
+            if (!path) continue;
+            const std::vector<Vector3>& s = path->worldSamples();
+            for (size_t i = 0; i + 1 < s.size(); ++i) {
+                const glm::vec2 a(s[i].x, s[i].z), b(s[i + 1].x, s[i + 1].z);
+                if (!IsFinite(a) || !IsFinite(b)) continue;
+                const uint32_t index = static_cast<uint32_t>(segments_.size());
+                segments_.push_back({a, b});
+                const glm::vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+                const long x0 = Cell(lo.x), x1 = Cell(hi.x), z0 = Cell(lo.y), z1 = Cell(hi.y);
+                // A segment longer than a few hundred cells is content gone wrong: checked by all.
+                if ((x1 - x0 + 1) * (z1 - z0 + 1) > 4096) {
+                    everywhere_.push_back(index);
+                    continue;
+                }
+                for (long x = x0; x <= x1; ++x)
+                    for (long z = z0; z <= z1; ++z)
+                        grid_[Key(x, z)].push_back(index);
+            }
+        }
     }
-    return true;
-}
+
+    bool IsClear(const Vector3& p) const {
+        const glm::vec2 q(p.x, p.z);
+        auto near = [&](uint32_t i) {
+            const glm::vec2 a = segments_[i].a, ab = segments_[i].b - a;
+            const float len2 = glm::dot(ab, ab);
+            const float t = len2 > 0.f ? std::clamp(glm::dot(q - a, ab) / len2, 0.f, 1.f) : 0.f;
+            const glm::vec2 d = q - (a + ab * t);
+            return glm::dot(d, d) < clearance_ * clearance_;
+        };
+        for (uint32_t i : everywhere_)
+            if (near(i)) return false;
+        const long cx = Cell(q.x), cz = Cell(q.y);
+        for (long x = cx - 1; x <= cx + 1; ++x) {
+            for (long z = cz - 1; z <= cz + 1; ++z) {
+                auto it = grid_.find(Key(x, z));
+                if (it == grid_.end()) continue;
+                for (uint32_t i : it->second)
+                    if (near(i)) return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    struct Segment {
+        glm::vec2 a, b;
+    };
+    long Cell(float v) const {
+        return static_cast<long>(std::floor(std::clamp(v / cell_, -1e9f, 1e9f)));
+    }
+    static uint64_t Key(long x, long z) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
+    }
+
+    float clearance_, cell_;
+    std::vector<Segment> segments_;
+    std::vector<uint32_t> everywhere_;
+    std::unordered_map<uint64_t, std::vector<uint32_t>> grid_;
+};
 }  // namespace
 
 std::vector<SceneryPiece> SceneryPlacer::Place(const Scenery& s, const SplinePath* along,
@@ -97,6 +158,7 @@ std::vector<SceneryPiece> SceneryPlacer::Place(const Scenery& s, const SplinePat
     const float sizeScale = std::isfinite(s.sizeScale) && s.sizeScale > 0.f ? s.sizeScale : 1.f;
     if (density <= 0.f) return out;
     SceneryRandom rng(s.seed);
+    const SceneryClearance clear(keepClear, clearance);
 
     auto add = [&](const Vector3& at, bool far) {
         SceneryPiece piece;
@@ -105,7 +167,7 @@ std::vector<SceneryPiece> SceneryPlacer::Place(const Scenery& s, const SplinePat
         const float tint = rng.Next();
         if (!SceneryPickKind(s.mix, pick, far, piece.kind)) return;
         piece.size = ScenerySize(piece.kind, rng) * sizeScale;
-        if (!IsFinite(at) || !SceneryIsClear(at, clearance, keepClear)) return;
+        if (!IsFinite(at) || !clear.IsClear(at)) return;
         piece.position = at;
         piece.yaw = yaw;
         piece.tint = tint;
