@@ -80,6 +80,7 @@ in float vEmission;
 flat in int vShading;
 uniform vec3 uEye;
 uniform vec3 uLight;
+uniform float uDaylight;
 out vec4 fragColor;
 void main() {
     // Per pixel: a distance interpolated across a big triangle is far too long.
@@ -92,7 +93,7 @@ void main() {
         if (dot(n, uEye - vWorld) < 0.0) n = -n;
         float diffuse = max(dot(n, uLight), 0.0);
         float ambient = mix(0.42, 0.62, n.y * 0.5 + 0.5);
-        lit = base * (ambient + 0.55 * diffuse);
+        lit = base * (ambient + 0.55 * diffuse) * uDaylight;
     }
     vec3 c = mix(lit, base, clamp(vEmission, 0.0, 1.0));
     fragColor = vec4(applyFog(c, depth), vColor.a);
@@ -109,6 +110,7 @@ flat in int vShading;
 uniform vec3 uEye;
 uniform vec3 uLight;
 uniform int uThemed;
+uniform float uDaylight;
 uniform vec3 uGrass, uSoil, uStone;
 uniform sampler2D uGroundTex;
 out vec4 fragColor;
@@ -132,7 +134,7 @@ void main() {
         c = mix(c, soil, smoothstep(0.63, 0.76, patches));
         c = mix(c, stone, fine.b * max(detail, 0.3));
     }
-    float light = 0.62 + 0.55 * max(uLight.y, 0.0);
+    float light = (0.62 + 0.55 * max(uLight.y, 0.0)) * uDaylight;
     fragColor = vec4(applyFog(c * light, depth), 1.0);
 })";
 
@@ -470,10 +472,10 @@ bool SceneRenderer::Init(const GlDialect& dialect, std::string& error) {
     auto u = [](unsigned p, const char* name) { return glGetUniformLocation(p, name); };
     for (auto [program, uniforms] :
          {std::pair{meshProgram_, &meshU_}, {groundProgram_, &groundU_}}) {
-        *uniforms = {u(program, "uViewProj"), u(program, "uEye"),      u(program, "uFog"),
-                     u(program, "uFogColor"), u(program, "uFogRange"), u(program, "uLight"),
-                     u(program, "uGrass"),    u(program, "uSoil"),     u(program, "uStone"),
-                     u(program, "uThemed"),   u(program, "uGroundTex")};
+        *uniforms = {u(program, "uViewProj"), u(program, "uEye"),       u(program, "uFog"),
+                     u(program, "uFogColor"), u(program, "uFogRange"),  u(program, "uLight"),
+                     u(program, "uGrass"),    u(program, "uSoil"),      u(program, "uStone"),
+                     u(program, "uThemed"),   u(program, "uGroundTex"), u(program, "uDaylight")};
     }
     colorU_ = {u(colorProgram_, "uViewProj"), u(colorProgram_, "uView"), u(colorProgram_, "uFog"),
                u(colorProgram_, "uFogColor"), u(colorProgram_, "uFogRange")};
@@ -862,8 +864,10 @@ void SceneRenderer::BuildSceneryCache(const Scenery& scenery, CachedScenery& cac
             m = glm::rotate(m, glm::radians(part.tiltZ), glm::vec3(0.f, 0.f, 1.f));
             m = glm::scale(m, part.scale);
             Instance inst;
+            const bool glows = part.colour == 1 || part.colour == 2 || part.colour == 4;
+            const float glow = std::isfinite(scenery.palette.glow) ? scenery.palette.glow : 0.f;
             SceneFillInstance(&inst, m, SceneryColour(scenery.palette, part.colour, piece.tint),
-                              part.shading, 0.f);
+                              part.shading, glows ? std::clamp(glow, 0.f, 1.f) : 0.f);
             const size_t mesh = static_cast<size_t>(part.mesh);
             chunk.parts[mesh].push_back(inst);
             const glm::vec3 top(m[3]);
@@ -878,10 +882,11 @@ void SceneRenderer::BuildSceneryCache(const Scenery& scenery, CachedScenery& cac
 void SceneRenderer::AddScenery(const Scenery& scenery, const DrawView& v) {
     // Anything that moves the pieces rebuilds them: the fields, the object, the path's shape.
     uint64_t sig = 1469598103934665603ull;
-    for (float f : {static_cast<float>(scenery.seed), scenery.density, scenery.clearance,
-                    scenery.spread, scenery.area.x, scenery.area.y, scenery.sizeScale,
-                    scenery.mix.grass, scenery.mix.flowers, scenery.mix.bushes, scenery.mix.rocks,
-                    scenery.mix.mushrooms, scenery.mix.pebbles, scenery.mix.stalks})
+    for (float f :
+         {static_cast<float>(scenery.seed), scenery.density, scenery.clearance, scenery.spread,
+          scenery.area.x, scenery.area.y, scenery.sizeScale, scenery.mix.grass, scenery.mix.flowers,
+          scenery.mix.bushes, scenery.mix.rocks, scenery.mix.mushrooms, scenery.mix.pebbles,
+          scenery.mix.stalks, scenery.palette.glow})
         sig = SceneryMixBits(sig, f);
     for (const Color& c : {scenery.palette.leaf, scenery.palette.flower, scenery.palette.flowerAlt,
                            scenery.palette.stone, scenery.palette.mushroom})
@@ -1028,6 +1033,9 @@ void SceneRenderer::UseMeshProgram(unsigned program, const MeshUniforms& u, cons
     glUniform2f(u.fogRange, RenderSettings::fogStart, RenderSettings::fogEnd);
     const glm::vec3 light = SceneLightDir();
     glUniform3f(u.light, light.x, light.y, light.z);
+    const float daylight =
+        themed_ && std::isfinite(theme_.daylight) ? std::clamp(theme_.daylight, 0.f, 2.f) : 1.f;
+    glUniform1f(u.daylight, daylight);
     if (u.groundTex < 0) return;
     glUniform1i(u.themed, themed_ ? 1 : 0);
     glUniform3f(u.grass, theme_.grass.r, theme_.grass.g, theme_.grass.b);

@@ -114,7 +114,7 @@ private:
     };
     struct MeshUniforms {
         int viewProj = -1, eye = -1, fog = -1, fogColor = -1, fogRange = -1, light = -1;
-        int grass = -1, soil = -1, stone = -1, themed = -1, groundTex = -1;
+        int grass = -1, soil = -1, stone = -1, themed = -1, groundTex = -1, daylight = -1;
     };
     struct ColorUniforms {
         int viewProj = -1, view = -1, fog = -1, fogColor = -1, fogRange = -1;

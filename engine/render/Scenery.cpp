@@ -18,7 +18,9 @@ void SceneryPalette::Describe(TypeBuilder<SceneryPalette>& t) {
         .Field("flower", &SceneryPalette::flower)
         .Field("flowerAlt", &SceneryPalette::flowerAlt)
         .Field("mushroom", &SceneryPalette::mushroom)
-        .Field("track", &SceneryPalette::track);
+        .Field("track", &SceneryPalette::track)
+        .Field("daylight", &SceneryPalette::daylight)
+        .Field("glow", &SceneryPalette::glow);
 }
 
 void Scenery::Describe(TypeBuilder<Scenery>& t) {

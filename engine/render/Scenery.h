@@ -34,6 +34,8 @@ struct SceneryPalette {
     Color flowerAlt = Color(0.98f, 0.88f, 0.35f);
     Color mushroom = Color(0.85f, 0.25f, 0.20f);  // caps; stems are pale
     Color track = Color(0.66f, 0.57f, 0.45f);     // the path the insect runs on
+    float daylight = 1.f;  // how much of the sun's light reaches the scene (a night garden: less)
+    float glow = 0.f;      // flowers and mushroom caps shining of their own, 0..1
 
     static void Describe(TypeBuilder<SceneryPalette>& t);
 };
