@@ -28,6 +28,7 @@ const std::vector<BenchGoal>& BenchGoals() {
         {"BM_PrefsWriteRollbackFull", "ns", ">=", 20.0, "BM_PrefsWriteWal",
          "WAL speed-up over rollback journal + FULL sync (ratio)"},
         {"BM_PrefsReadMemory", "ns", "<=", 50.0, "", "settings read from memory"},
+        {"BM_SceneryPlaceLevel", "ms", "<=", 5.0, "", "place a level's scenery (250 m track)"},
     };
     return goals;
 }

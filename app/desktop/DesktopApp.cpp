@@ -54,6 +54,7 @@ struct DesktopApp::Impl {
     int width = 0, height = 0;  // offscreen size
     unsigned fbo = 0, colorRb = 0, depthRb = 0;
     SceneRenderer scene;
+    GlDialect dialect;
     UiRenderer ui;
     UiFonts fonts;
     Inspector inspector;
@@ -109,9 +110,10 @@ bool DesktopApp::Open(int width, int height, bool offscreen, bool vsync, std::st
         Close();
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        s.dialect.es() ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, s.dialect.es() ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // Touches already arrive as the mouse (SDL's default); the game has one pointer.
@@ -127,7 +129,7 @@ bool DesktopApp::Open(int width, int height, bool offscreen, bool vsync, std::st
     }
     s.gl = SDL_GL_CreateContext(s.window);
     if (!s.gl) {
-        error = std::string("OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string(s.dialect.Name()) + " context: " + SDL_GetError();
         Close();
         return false;
     }
@@ -153,7 +155,7 @@ bool DesktopApp::Open(int width, int height, bool offscreen, bool vsync, std::st
             return false;
         }
     }
-    if (!s.scene.Init(error)) {
+    if (!s.scene.Init(s.dialect, error)) {
         Close();
         return false;
     }
@@ -172,10 +174,14 @@ bool DesktopApp::Open(int width, int height, bool offscreen, bool vsync, std::st
     io.FontGlobalScale = 15.f / UiRenderer::kBakedFontSize;
     s.ui.SetFonts(s.fonts);
     ImGui_ImplSDL2_InitForOpenGL(s.window, s.gl);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(s.dialect.ImGuiGlslVersion());
     UpdateScreenSize();
     s.lastFrame = Clock::now();
     return true;
+}
+
+void DesktopApp::SetGlDialect(const GlDialect& dialect) {
+    impl_->dialect = dialect;
 }
 
 void DesktopApp::Close() {
@@ -651,6 +657,7 @@ int DesktopApp::Main(const DesktopOptions& o, Clock::time_point processStart) {
     int code = 0;
     {
         DesktopApp app;
+        if (o.gles) app.SetGlDialect(GlDialect(GlDialect::Flavour::Es));
         if (!app.Open(o.windowWidth, o.windowHeight, capture, o.vsync, error)) {
             std::fputs(NoDisplayMessage(error).c_str(), stderr);
             GameBoot::Shutdown();

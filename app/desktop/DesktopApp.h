@@ -1,7 +1,7 @@
 #pragma once
-// The desktop front end: an SDL2 window with an OpenGL 3.3 context, the engine's frame loop,
-// mouse and touch as the one pointer, Escape and the device back key as back, the scene and
-// interface drawn each frame, sound, haptics log, ad overlay and the F1 inspector.
+// The desktop front end: an SDL2 window with an OpenGL 3.3 core or ES 3.0 context, the engine's
+// frame loop, mouse and touch as the one pointer, Escape and the device back key as back, the scene
+// and interface drawn each frame, sound, haptics log, ad overlay and the F1 inspector.
 //
 // Screenshots, benchmarks and tests render into an offscreen framebuffer of exactly the asked
 // size, at 1/60 s per frame, so a run repeats pixel for pixel on the same machine.
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/desktop/DesktopOptions.h"
+#include "app/desktop/GlDialect.h"
 #include "app/desktop/RgbaImage.h"
 #include "engine/input/KeyCode.h"
 #include "engine/math/Vector3.h"
@@ -39,6 +40,8 @@ public:
     // Opens the window and the GL context; offscreen renders at width×height into a
     // framebuffer of its own and keeps the window hidden. False with a message (no display).
     bool Open(int width, int height, bool offscreen, bool vsync, std::string& error);
+    // The GL the next Open asks for: desktop 3.3 core (the default) or ES 3.0.
+    void SetGlDialect(const GlDialect& dialect);
     void Close();
     // A name, or a build index in decimal; empty opens build index 0.
     bool LoadScene(const std::string& nameOrIndex, std::string& error);

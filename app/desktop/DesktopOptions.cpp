@@ -59,6 +59,7 @@ bool DesktopOptions::Parse(int argc, char** argv, DesktopOptions& o, int& exitCo
                    "write all 35 insect forms, labelled, on one PNG for review, exit")
         ->check(kDesktopNotEmpty);
     app.add_flag("--inspector", o.inspector, "open the inspector at start (F1 toggles it)");
+    app.add_flag("--gles", o.gles, "draw through an OpenGL ES 3.0 context (what WebGL2 offers)");
     bool noVsync = false;
     app.add_flag("--no-vsync", noVsync, "do not wait for the display between frames");
     try {

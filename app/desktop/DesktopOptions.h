@@ -19,6 +19,7 @@ struct DesktopOptions {
     std::string formsSheet;  // write every insect form on one picture, exit
     bool inspector = false;
     bool vsync = true;
+    bool gles = false;  // an OpenGL ES 3.0 context, the subset a browser's WebGL2 offers
 
     // "720x1280" → 720, 1280; false for anything else (sizes 64..8192).
     static bool ParseWindowSize(const std::string& text, int& width, int& height);

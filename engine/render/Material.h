@@ -4,8 +4,10 @@
 #include "engine/math/Color.h"
 #include "engine/scene/Registry.h"
 
-enum class Shading { Flat, Smooth, Unlit };
-CHITIN_ENUM(Shading, "Flat", "Smooth", "Unlit");
+// Ground: grass, soil and stones drawn from the world position in the colours of the active
+// scenery (the material's colour when there is none).
+enum class Shading { Flat, Smooth, Unlit, Ground };
+CHITIN_ENUM(Shading, "Flat", "Smooth", "Unlit", "Ground");
 
 struct Material {
     Color color = Color::white();

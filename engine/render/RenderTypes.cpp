@@ -4,6 +4,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Scenery.h"
 
 void RegisterRenderTypes(Registry& registry) {
     registry.Add<Material>("Material");
@@ -11,4 +12,7 @@ void RegisterRenderTypes(Registry& registry) {
     registry.Add<MeshRenderer>("MeshRenderer");
     registry.Add<LineRenderer>("LineRenderer");
     registry.Add<ParticleSystem>("ParticleSystem");
+    registry.Add<SceneryMix>("SceneryMix");
+    registry.Add<SceneryPalette>("SceneryPalette");
+    registry.Add<Scenery>("Scenery");
 }

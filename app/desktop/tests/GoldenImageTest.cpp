@@ -18,6 +18,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Scenery.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
@@ -31,9 +32,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
-#include "game/race/RaceGameController.h"
 #include "game/interaction/Fight.h"
 #include "game/player/CharacterController.h"
+#include "game/race/RaceGameController.h"
 
 namespace {
 constexpr int kWidth = 360;
@@ -126,7 +127,8 @@ void BuildShowcase() {
     cam->transform()->SetRotation(Quaternion::Euler(25.f, 0.f, 0.f));
     cam->AddComponent<Camera>();
 
-    Mesh("Ground", PrimitiveMesh::Plane, {0, 0, 10}, {3, 1, 3}, Color(0.35f, 0.6f, 0.3f));
+    Mesh("Ground", PrimitiveMesh::Plane, {0, 0, 10}, {3, 1, 3}, Color(0.35f, 0.6f, 0.3f),
+         Shading::Ground);
     Mesh("Cube", PrimitiveMesh::Cube, {-2.5f, 0.5f, 0}, {1, 1, 1}, Color(0.9f, 0.3f, 0.25f));
     Mesh("Sphere", PrimitiveMesh::Sphere, {-0.8f, 0.5f, 0}, {1, 1, 1}, Color(0.95f, 0.8f, 0.2f),
          Shading::Smooth);
@@ -143,6 +145,9 @@ void BuildShowcase() {
     GameObject* track = GameObject::Create("Track");
     track->AddComponent<SplinePath>()->SetPoints(
         {{-1, 0.02f, -4}, {1, 0.02f, 4}, {-2, 0.02f, 12}, {2, 0.02f, 24}});
+    auto* scenery = track->AddComponent<Scenery>();
+    scenery->density = 0.6f;
+    scenery->spread = 8.f;
 
     GameObject* rope = GameObject::Create("Rope");
     auto* line = rope->AddComponent<LineRenderer>();
@@ -159,6 +164,22 @@ void BuildShowcase() {
     ps->startColor = Color(1.f, 0.9f, 0.2f);
     ps->endColor = Color(1.f, 0.2f, 0.1f, 0.f);
     ps->Play();
+    // One small burst of each billboard shape, in a row above the others.
+    for (int shape = 0; shape <= static_cast<int>(ParticleShape::Drop); ++shape) {
+        GameObject* row = GameObject::Create("Shape");
+        row->transform()->SetPosition(Vector3(static_cast<float>(shape) * 1.1f - 2.75f, 4.f, 2.f));
+        auto* burst = row->AddComponent<ParticleSystem>();
+        burst->shape = static_cast<ParticleShape>(shape);
+        burst->burstCount = 3;
+        burst->startSpeed = 0.4f;
+        burst->startSize = 0.7f;
+        burst->gravity = 0.f;
+        burst->startLifetime = 5.f;
+        burst->seed = shape + 1;
+        burst->startColor = Color(1.f, 0.85f, 0.3f);
+        burst->endColor = Color(1.f, 0.5f, 0.7f, 0.5f);
+        burst->Play();
+    }
 
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<Canvas>();
