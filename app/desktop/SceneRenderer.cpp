@@ -426,6 +426,7 @@ uint64_t SceneryMixBits(uint64_t h, float v) {
 }
 
 constexpr float kSceneryChunk = 16.f;
+constexpr float kTrackLeadIn = 12.f;  // metres of track drawn past each end of a path
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
@@ -784,15 +785,31 @@ void SceneRenderer::PickTheme() {
 }
 
 const SceneRenderer::CachedRibbon* SceneRenderer::Ribbon(const SplinePath& path) {
-    const std::vector<Vector3>& s = path.worldSamples();
-    if (s.size() < 2) return nullptr;
+    const std::vector<Vector3>& samples = path.worldSamples();
+    if (samples.size() < 2) return nullptr;
     CachedRibbon& r = ribbons_[path.id().Packed()];
     r.seen = true;
-    const glm::vec3 first = SceneV3(s.front()), last = SceneV3(s.back());
-    if (r.mesh.vao && r.samples == s.size() && r.first == first && r.last == last) return &r;
-    r.samples = s.size();
+    const glm::vec3 first = SceneV3(samples.front()), last = SceneV3(samples.back());
+    if (r.mesh.vao && r.samples == samples.size() && r.first == first && r.last == last) return &r;
+    r.samples = samples.size();
     r.first = first;
     r.last = last;
+
+    // The path runs on a little past both ends, so the camera behind a waiting insect sees the
+    // track it stands on rather than its cut edge.
+    std::vector<Vector3> s;
+    s.reserve(samples.size() + 2);
+    auto lead = [](const Vector3& from, const Vector3& towards) {
+        glm::vec3 d = SceneV3(from) - SceneV3(towards);
+        d.y = 0.f;
+        const float len = glm::length(d);
+        return len > 1e-4f ? SceneV3(from) + d * (kTrackLeadIn / len) : SceneV3(from);
+    };
+    const glm::vec3 before = lead(samples[0], samples[1]);
+    const glm::vec3 after = lead(samples.back(), samples[samples.size() - 2]);
+    s.push_back(Vector3(before.x, before.y, before.z));
+    s.insert(s.end(), samples.begin(), samples.end());
+    s.push_back(Vector3(after.x, after.y, after.z));
 
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;
