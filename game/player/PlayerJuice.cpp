@@ -175,7 +175,9 @@ void PlayerJuice::Update() {
         const float t = 1.f - numberLeft_ / std::max(numberDuration, 0.01f);
         if (Text* n = numberPop.get()) {
             n->transform()->SetLocalPosition(numberBase_ + Vector3(0.f, numberRise * t, 0.f));
-            n->color.a = t < 0.6f ? 1.f : std::max(0.f, 1.f - (t - 0.6f) / 0.4f);
+            n->color.a = numberLeft_ <= 0.f ? 0.f
+                         : t < 0.6f         ? 1.f
+                                            : std::max(0.f, 1.f - (t - 0.6f) / 0.4f);
         }
     }
 }
