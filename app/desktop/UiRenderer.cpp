@@ -82,8 +82,9 @@ struct Line {
 };
 
 // Word wrap within `maxWidth`; a word wider than the line gets a line of its own.
+// `flat` draws every run in the base colour (a text's rim), whatever its colour tags say.
 std::vector<Line> Layout(const Text& text, const Color& base, const UiFonts& fonts, float unitSize,
-                         float maxWidth, float alpha) {
+                         float maxWidth, float alpha, bool flat = false) {
     std::vector<RichText::Run> runs;
     if (text.richText) {
         runs = RichText::Parse(text.text, base);
@@ -102,7 +103,7 @@ std::vector<Line> Layout(const Text& text, const Color& base, const UiFonts& fon
         ImFont* font = FontFor(fonts, baseBold || run.bold, baseItalic || run.italic);
         float size =
             static_cast<float>(run.size > 0 ? std::clamp(run.size, 1, 500) : baseSize) * unitSize;
-        ImU32 color = ToU32(run.color, alpha);
+        ImU32 color = ToU32(flat ? base : run.color, alpha);
         float lineHeight = size * text.lineSpacing * 1.17f;
         size_t i = 0;
         const std::string& s = run.text;
@@ -163,9 +164,11 @@ std::vector<Line> Layout(const Text& text, const Color& base, const UiFonts& fon
 }
 
 void DrawText(ImDrawList* list, const Text& text, const Color& base, const UiFonts& fonts,
-              const ImVec2& min, const ImVec2& max, float unitSize, float alpha) {
+              const ImVec2& min, const ImVec2& max, float unitSize, float alpha,
+              bool flat = false) {
     const float width = max.x - min.x;
-    std::vector<Line> lines = Layout(text, base, fonts, unitSize, std::max(width, 1.f), alpha);
+    std::vector<Line> lines =
+        Layout(text, base, fonts, unitSize, std::max(width, 1.f), alpha, flat);
     float total = 0.f;
     for (const Line& l : lines)
         total += l.height;
@@ -580,7 +583,7 @@ void UiRenderer::Draw(ImDrawList* list, Vector2 framebufferScale, float offsetX)
                                       ImDrawFlags_Closed, thickness);
                 } else if (ok) {
                     // A raised control casts a short shadow; pressed, it sits down on it.
-                    if (raised && sel &&
+                    if (raised && sel && col.a >= 0.5f &&
                         (sel->targetGraphic.get() == g ||
                          (!sel->targetGraphic && sel->gameObject() == &go))) {
                         std::vector<ImVec2> under = pts;
@@ -609,6 +612,16 @@ void UiRenderer::Draw(ImDrawList* list, Vector2 framebufferScale, float offsetX)
                 if (unit * float(std::max(text->fontSize, 1)) >= 1.f) {
                     Color base(text->color.r * tint, text->color.g * tint, text->color.b * tint,
                                text->color.a);
+                    if (item.worldSpace) {
+                        // Labels in the world sit on busy ground: a dark rim keeps them legible.
+                        const float o = std::max(1.f, unit * float(text->fontSize) * 0.06f);
+                        const Color rim(0.08f, 0.09f, 0.14f, text->color.a * 0.75f);
+                        for (ImVec2 d :
+                             {ImVec2(-o, 0.f), ImVec2(o, 0.f), ImVec2(0.f, -o), ImVec2(0.f, o)}) {
+                            DrawText(list, *text, rim, fonts_, ImVec2(min.x + d.x, min.y + d.y),
+                                     ImVec2(max.x + d.x, max.y + d.y), unit, alpha, true);
+                        }
+                    }
                     DrawText(list, *text, base, fonts_, min, max, unit, alpha);
                 }
             }
