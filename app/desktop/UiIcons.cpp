@@ -173,6 +173,13 @@ UiIcons::Icon UiIcons::Find(std::string_view sprite) {
     return {};
 }
 
+std::vector<std::string_view> UiIcons::Sprites() {
+    std::vector<std::string_view> out;
+    for (const UiIconEntry& e : kUiIconTable)
+        out.push_back(e.sprite);
+    return out;
+}
+
 bool UiIcons::MergeInto(ImFontAtlas* atlas, float size) {
     std::error_code ec;
     if (!atlas || !std::filesystem::exists(kFontPath, ec)) return false;

@@ -4,6 +4,7 @@
 // waves) that the font has no glyph for. An icon fills its rectangle's largest centred square.
 
 #include <string_view>
+#include <vector>
 
 struct ImDrawList;
 struct ImFont;
@@ -24,6 +25,8 @@ public:
 
     // What a sprite id shows; Art::None for sprites that are not icons.
     static Icon Find(std::string_view sprite);
+    // Every sprite id with an icon, for checks over content.
+    static std::vector<std::string_view> Sprites();
 
     // Merges the glyphs every icon needs into the font added last; false when the icon font is
     // missing (glyph icons then fall back to a drawn badge with the icon's first letter).

@@ -86,7 +86,7 @@ void PlayerJuice::Evolved(int stage) {
     }
     if (flash) flashLeft_ = std::max(flashDuration, 0.01f);
     ShowNumber("EVOLVED!");
-    if (SoundManager* s = SoundManager::Instance.get()) s->PlayOneShot(evolveSound, 1.f);
+    if (SoundManager* s = SoundManager::Instance.get()) s->PlayOneShot(evolveSound, 0.7f);
 }
 
 void PlayerJuice::Hit() {

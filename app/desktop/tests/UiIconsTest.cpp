@@ -1,0 +1,66 @@
+// The interface's icons: every glyph the table names is in the icon font (a wrong code point
+// draws nothing at all), and every icon sprite the shipped content names is one we can draw.
+
+#include <gtest/gtest.h>
+
+#include <imgui.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/desktop/UiIcons.h"
+
+TEST(UiIconsTest, EveryGlyphIconIsInTheMergedFont) {
+    if (!std::filesystem::exists(UiIcons::kFontPath)) GTEST_SKIP() << "no icon font installed";
+    ImGuiContext* ctx = ImGui::CreateContext();
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    ImFont* font = atlas->AddFontFromFileTTF(CHITIN_UI_FONT, 32.f);
+    ASSERT_NE(font, nullptr);
+    ASSERT_TRUE(UiIcons::MergeInto(atlas, 32.f));
+    ASSERT_TRUE(atlas->Build());
+    for (std::string_view sprite : UiIcons::Sprites()) {
+        const UiIcons::Icon icon = UiIcons::Find(sprite);
+        EXPECT_NE(icon.art, UiIcons::Art::None) << sprite;
+        if (icon.art != UiIcons::Art::Glyph && icon.art != UiIcons::Art::Vibration) continue;
+        const ImFontGlyph* g = font->FindGlyphNoFallback(static_cast<ImWchar>(icon.codepoint));
+        ASSERT_NE(g, nullptr) << sprite;
+        EXPECT_GT(g->X1 - g->X0, 4.f) << sprite << " is blank";
+    }
+    // Text still comes from the text face, not the icons.
+    EXPECT_NE(font->FindGlyphNoFallback('A'), nullptr);
+    ImGui::DestroyContext(ctx);
+}
+
+TEST(UiIconsTest, IconSpritesInContentAreKnownAndPlainSpritesAreNot) {
+    EXPECT_EQ(UiIcons::Find("").art, UiIcons::Art::None);
+    EXPECT_EQ(UiIcons::Find("insect_01").art, UiIcons::Art::None);
+    EXPECT_EQ(UiIcons::Find("square").art, UiIcons::Art::None);
+    EXPECT_EQ(UiIcons::Find("coin").art, UiIcons::Art::Coin);
+    EXPECT_EQ(UiIcons::Find("icon_coi").art, UiIcons::Art::None);
+
+    const std::filesystem::path content = std::getenv("CHITIN_CONTENT_DIR")
+                                              ? std::getenv("CHITIN_CONTENT_DIR")
+                                              : CHITIN_GOLDEN_DIR "/../../content";
+    const std::regex sprite("\"sprite\"\\s*:\\s*\"(icon_[a-z_]*)\"");
+    std::set<std::string> named;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(content)) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string s = text.str();
+        for (std::sregex_iterator it(s.begin(), s.end(), sprite), end; it != end; ++it) {
+            named.insert((*it)[1]);
+            EXPECT_NE(UiIcons::Find((*it)[1].str()).art, UiIcons::Art::None)
+                << entry.path() << " names " << (*it)[1];
+        }
+    }
+    for (const char* used :
+         {"icon_settings", "icon_close", "icon_sound", "icon_vibration", "icon_hand"})
+        EXPECT_TRUE(named.count(used)) << used << " is placed nowhere";
+}
