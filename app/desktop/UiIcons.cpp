@@ -211,7 +211,6 @@ void UiIcons::Draw(ImDrawList* list, ImFont* font, const Icon& icon, std::string
     }
     const ImFontGlyph* glyph =
         font ? font->FindGlyphNoFallback(static_cast<ImWchar>(icon.codepoint)) : nullptr;
-    float glyphX = c.x;
     if (glyph) {
         // Glyph boxes are in the baked size's pixels; scale the larger side to the square.
         const float gw = glyph->X1 - glyph->X0, gh = glyph->Y1 - glyph->Y0;
@@ -222,14 +221,14 @@ void UiIcons::Draw(ImDrawList* list, ImFont* font, const Icon& icon, std::string
         char utf8[5] = {};
         UiIconUtf8(icon.codepoint, utf8);
         list->AddText(font, size, ImVec2(x, y), color, utf8);
-        glyphX = c.x;
     } else {
         // No icon font: a ringed badge with the icon's initial, never a bare square.
         list->AddCircle(c, r * 0.9f, color, 32, std::max(1.f, r * 0.12f));
         std::string_view name =
             sprite.substr(sprite.rfind('_') == std::string_view::npos ? 0 : sprite.rfind('_') + 1);
         if (!name.empty() && font) {
-            const char letter[2] = {static_cast<char>(std::toupper(name[0])), 0};
+            const char letter[2] = {
+                static_cast<char>(std::toupper(static_cast<unsigned char>(name[0]))), 0};
             const ImVec2 t = font->CalcTextSizeA(r * 1.2f, FLT_MAX, 0.f, letter);
             list->AddText(font, r * 1.2f, ImVec2(c.x - t.x * 0.5f, c.y - t.y * 0.5f), color,
                           letter);
@@ -240,7 +239,7 @@ void UiIcons::Draw(ImDrawList* list, ImFont* font, const Icon& icon, std::string
         const float line = std::max(1.f, r * 0.1f);
         for (float side : {-1.f, 1.f}) {
             for (float k : {0.62f, 0.85f}) {
-                list->PathArcTo(ImVec2(glyphX, c.y), r * k, side > 0 ? -0.6f : 3.14159265f - 0.6f,
+                list->PathArcTo(c, r * k, side > 0 ? -0.6f : 3.14159265f - 0.6f,
                                 side > 0 ? 0.6f : 3.14159265f + 0.6f, 10);
                 list->PathStroke(color, 0, line);
             }
