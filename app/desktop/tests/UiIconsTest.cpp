@@ -64,3 +64,35 @@ TEST(UiIconsTest, IconSpritesInContentAreKnownAndPlainSpritesAreNot) {
          {"icon_settings", "icon_close", "icon_sound", "icon_vibration", "icon_hand"})
         EXPECT_TRUE(named.count(used)) << used << " is placed nowhere";
 }
+
+// Without the icon font every icon still draws a shape of its own (a lettered badge for the
+// glyph ones), and a rectangle of no size draws nothing.
+TEST(UiIconsTest, WithoutTheIconFontEveryIconStillDraws) {
+    ImGuiContext* ctx = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    ImFont* font = io.Fonts->AddFontFromFileTTF(CHITIN_UI_FONT, 32.f);
+    ASSERT_NE(font, nullptr);
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    io.DisplaySize = ImVec2(400, 400);
+    io.DeltaTime = 1.f / 60.f;
+    ImGui::NewFrame();
+    ImDrawList* list = ImGui::GetBackgroundDrawList();
+    for (std::string_view sprite : UiIcons::Sprites()) {
+        const int before = list->VtxBuffer.Size;
+        UiIcons::Draw(list, font, UiIcons::Find(sprite), sprite, ImVec2(10, 10), ImVec2(60, 50),
+                      IM_COL32_WHITE);
+        EXPECT_GT(list->VtxBuffer.Size - before, 8) << sprite;
+    }
+    const int before = list->VtxBuffer.Size;
+    UiIcons::Draw(list, font, UiIcons::Find("icon_lock"), "icon_lock", ImVec2(10, 10),
+                  ImVec2(10, 50), IM_COL32_WHITE);
+    EXPECT_EQ(list->VtxBuffer.Size, before);
+    // No font at all: the ring alone.
+    UiIcons::Draw(list, nullptr, UiIcons::Find("icon_lock"), "icon_lock", ImVec2(10, 10),
+                  ImVec2(60, 50), IM_COL32_WHITE);
+    EXPECT_GT(list->VtxBuffer.Size, before);
+    ImGui::EndFrame();
+    ImGui::DestroyContext(ctx);
+}
