@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -46,7 +45,8 @@ TEST(UiIconsTest, IconSpritesInContentAreKnownAndPlainSpritesAreNot) {
     const std::filesystem::path content = std::getenv("CHITIN_CONTENT_DIR")
                                               ? std::getenv("CHITIN_CONTENT_DIR")
                                               : CHITIN_GOLDEN_DIR "/../../content";
-    const std::regex sprite("\"sprite\"\\s*:\\s*\"(icon_[a-z_]*)\"");
+    // Every `"sprite": "icon_…"` of every content file (a plain search: content has no escapes
+    // in sprite ids).
     std::set<std::string> named;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(content)) {
         if (entry.path().extension() != ".json") continue;
@@ -54,10 +54,15 @@ TEST(UiIconsTest, IconSpritesInContentAreKnownAndPlainSpritesAreNot) {
         std::stringstream text;
         text << in.rdbuf();
         const std::string s = text.str();
-        for (std::sregex_iterator it(s.begin(), s.end(), sprite), end; it != end; ++it) {
-            named.insert((*it)[1]);
-            EXPECT_NE(UiIcons::Find((*it)[1].str()).art, UiIcons::Art::None)
-                << entry.path() << " names " << (*it)[1];
+        for (size_t at = s.find("\"sprite\""); at != std::string::npos;
+             at = s.find("\"sprite\"", at + 1)) {
+            const size_t open = s.find('"', s.find(':', at) + 1);
+            const size_t close = s.find('"', open + 1);
+            if (open == std::string::npos || close == std::string::npos) break;
+            const std::string id = s.substr(open + 1, close - open - 1);
+            if (id.rfind("icon_", 0) != 0) continue;
+            named.insert(id);
+            EXPECT_NE(UiIcons::Find(id).art, UiIcons::Art::None) << entry.path() << " names " << id;
         }
     }
     for (const char* used :
