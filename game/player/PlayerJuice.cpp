@@ -70,12 +70,14 @@ void PlayerJuice::OnDisable() {
 }
 
 void PlayerJuice::Evolved(int stage) {
-    // The first form shown is where the run starts, not a step up; a step down is a hit.
+    // The first form shown is where the run starts, not a step up. A step down in play is a
+    // hit; off the track it is the gallery showing a smaller form, which hurts nobody.
     const int previous = lastStage_;
     lastStage_ = stage;
     if (previous < 0 || stage == previous) return;
     if (stage < previous) {
-        Hit();
+        const CharacterController* c = character.get();
+        if (c && c->inGamePlay) Hit();
         return;
     }
     if (ParticleSystem* p = evolveBurst.get()) p->Play();

@@ -125,9 +125,15 @@ TEST_F(PlayerJuiceTest, AHitBlinksTheRenderersAndShakesTheCamera) {
     EXPECT_FALSE(juice->isBlinking());
     EXPECT_EQ(Shown(), before);
 
-    // A step down is a hit too; switching the juice off mid-blink shows the insect again.
+    // A step down off the track (the gallery showing a smaller form) is no hit; in play it is
+    // one. Switching the juice off mid-blink shows the insect again.
     cc->ChangeCharacter(cc->currentLevel + 1);
     Frames(30);
+    cc->ChangeCharacter(cc->currentLevel);
+    EXPECT_FALSE(juice->isBlinking());
+    cc->ChangeCharacter(cc->currentLevel + 1);
+    Frames(30);
+    cc->inGamePlay = true;
     cc->ChangeCharacter(cc->currentLevel);
     EXPECT_TRUE(juice->isBlinking());
     Frames(3);
