@@ -17,6 +17,7 @@
 TEST(UiIconsTest, EveryGlyphIconIsInTheMergedFont) {
     if (!std::filesystem::exists(UiIcons::kFontPath)) GTEST_SKIP() << "no icon font installed";
     ImGuiContext* ctx = ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
     ImFont* font = atlas->AddFontFromFileTTF(CHITIN_UI_FONT, 32.f);
     ASSERT_NE(font, nullptr);
@@ -75,6 +76,7 @@ TEST(UiIconsTest, IconSpritesInContentAreKnownAndPlainSpritesAreNot) {
 TEST(UiIconsTest, WithoutTheIconFontEveryIconStillDraws) {
     ImGuiContext* ctx = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
     ImFont* font = io.Fonts->AddFontFromFileTTF(CHITIN_UI_FONT, 32.f);
     ASSERT_NE(font, nullptr);
     unsigned char* pixels = nullptr;
