@@ -77,7 +77,8 @@ void PlayerJuice::Evolved(int stage) {
     if (previous < 0 || stage == previous) return;
     if (stage < previous) {
         const CharacterController* c = character.get();
-        if (c && c->inGamePlay) Hit();
+        // The shrink has its own sound from whatever caused it.
+        if (c && c->inGamePlay) Flinch();
         return;
     }
     if (ParticleSystem* p = evolveBurst.get()) p->Play();
@@ -92,13 +93,17 @@ void PlayerJuice::Evolved(int stage) {
 }
 
 void PlayerJuice::Hit() {
+    Flinch();
+    if (SoundManager* s = SoundManager::Instance.get()) s->PlayOneShot(hitSound, 0.8f);
+}
+
+void PlayerJuice::Flinch() {
     blinkLeft_ = std::max(blinkDuration, 0.f);
     blinkClock_ = 0.f;
     if (Camera* cam = Camera::main()) {
         if (CameraShake* shake = cam->GetComponent<CameraShake>())
             shake->Shake(shakeAmplitude, shakeDuration);
     }
-    if (SoundManager* s = SoundManager::Instance.get()) s->PlayOneShot(hitSound, 0.8f);
 }
 
 void PlayerJuice::Ate() {

@@ -65,6 +65,7 @@ public:
     static void Describe(TypeBuilder<PlayerJuice>& t);
 
 private:
+    void Flinch();  // the blink and the shake of a hit, without its sound
     void ShowNumber(const std::string& text);
     void SetModelVisible(bool visible);
     void EndPop();
