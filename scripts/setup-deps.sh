@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-mixer-dev libgl-dev libepoxy-dev libimgui-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-mixer-dev libgl-dev libepoxy-dev libimgui-dev fonts-dejavu-core fonts-font-awesome
   libegl1 libgl1-mesa-dri
   librecast-dev libglm-dev libbullet-dev libsqlite3-dev sqlite3 nlohmann-json3-dev
   libspdlog-dev libcli11-dev libstb-dev

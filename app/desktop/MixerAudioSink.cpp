@@ -9,10 +9,12 @@
 #include "engine/core/Debug.h"
 
 namespace {
-int PitchKey(float pitch) {
+int MixerPitchKey(float pitch) {
     return static_cast<int>(std::lround(std::clamp(pitch, 0.05f, 3.f) * 100.f));
 }
 }  // namespace
+
+MixerAudioSink::MixerAudioSink() : mixer_(AudioClip::kSampleRate) {}
 
 MixerAudioSink::~MixerAudioSink() {
     Close();
@@ -24,28 +26,33 @@ bool MixerAudioSink::Open(std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    // The device format is fixed so converted chunks can be handed over as they are.
+    // The device format is fixed so converted clips can be summed as they are.
     if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(kChannels);
+    Mix_HookMusic(&MixerAudioSink::Fill, this);
     open_ = true;
     return true;
 }
 
 void MixerAudioSink::Close() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
-    for (auto& [key, c] : chunks_)
-        Mix_FreeChunk(c.chunk);
+    Mix_HookMusic(nullptr, nullptr);
+    mixer_.StopAll();
     chunks_.clear();
     holds_.clear();
-    voices_.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = false;
+}
+
+void MixerAudioSink::Fill(void* self, uint8_t* stream, int bytes) {
+    if (bytes <= 0) return;
+    auto* sink = static_cast<MixerAudioSink*>(self);
+    sink->mixer_.Mix(reinterpret_cast<int16_t*>(stream),
+                     static_cast<size_t>(bytes) / (2 * sizeof(int16_t)));
 }
 
 std::vector<int16_t> MixerAudioSink::Convert(const AudioClip& clip, float pitch) {
@@ -76,61 +83,35 @@ std::vector<int16_t> MixerAudioSink::Convert(const AudioClip& clip, float pitch)
     return out;
 }
 
-Mix_Chunk* MixerAudioSink::ChunkFor(const AudioClipHandle& clip, float pitch) {
-    auto key = std::make_pair(clip.get(), PitchKey(pitch));
+VoiceMixer::Samples MixerAudioSink::SamplesFor(const AudioClipHandle& clip, float pitch) {
+    auto key = std::make_pair(clip.get(), MixerPitchKey(pitch));
     auto it = chunks_.find(key);
     if (it == chunks_.end()) {
-        Chunk c;
-        c.samples = Convert(*clip, key.second / 100.f);
-        if (c.samples.empty()) return nullptr;
-        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.samples.data()),
-                                    static_cast<Uint32>(c.samples.size() * sizeof(int16_t)));
-        if (!c.chunk) return nullptr;
-        it = chunks_.emplace(key, std::move(c)).first;
-        // The vector's buffer does not move with the map node, so the chunk stays valid.
+        auto samples =
+            std::make_shared<const std::vector<int16_t>>(Convert(*clip, key.second / 100.f));
+        if (samples->empty()) return nullptr;
+        it = chunks_.emplace(key, Chunk{std::move(samples), 0}).first;
         holds_[key] = clip;
     }
     it->second.lastUse = frame_;
-    return it->second.chunk;
-}
-
-void MixerAudioSink::Apply(const AudioVoice& voice, const Playing& p) {
-    Mix_Volume(p.channel,
-               static_cast<int>(std::lround(std::clamp(voice.volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
-    if (voice.paused) {
-        Mix_Pause(p.channel);
-    } else if (Mix_Paused(p.channel)) {
-        Mix_Resume(p.channel);
-    }
+    return it->second.samples;
 }
 
 void MixerAudioSink::VoiceStarted(const AudioVoice& voice) {
-    if (!open_ || !voice.clip) return;
-    Mix_Chunk* chunk = ChunkFor(voice.clip, voice.pitch);
-    if (!chunk) return;
-    int channel = Mix_PlayChannel(-1, chunk, voice.loop ? -1 : 0);
-    if (channel < 0) {
-        Debug::LogWarning("audio: no free channel for {} ({})", voice.clip->name(), Mix_GetError());
-        return;
-    }
-    Playing p{channel, chunk};
-    Apply(voice, p);
-    voices_[voice.id] = p;
+    if (!voice.clip) return;
+    VoiceMixer::Samples samples = SamplesFor(voice.clip, voice.pitch);
+    if (!samples) return;
+    mixer_.Play(voice.id, std::move(samples), voice.volume, voice.loop);
+    if (voice.paused) mixer_.SetPaused(voice.id, true);
 }
 
 void MixerAudioSink::VoiceChanged(const AudioVoice& voice) {
-    auto it = voices_.find(voice.id);
-    if (it == voices_.end()) return;
-    Apply(voice, it->second);
+    mixer_.SetVolume(voice.id, voice.volume);
+    mixer_.SetPaused(voice.id, voice.paused);
 }
 
 void MixerAudioSink::VoiceStopped(const AudioVoice& voice) {
-    auto it = voices_.find(voice.id);
-    if (it == voices_.end()) return;
-    // A channel that finished on its own may already play another voice's sound.
-    if (Mix_GetChunk(it->second.channel) == it->second.chunk && Mix_Playing(it->second.channel))
-        Mix_HaltChannel(it->second.channel);
-    voices_.erase(it);
+    mixer_.Stop(voice.id);
 }
 
 void MixerAudioSink::EndFrame(std::span<const AudioVoice>) {
@@ -140,13 +121,9 @@ void MixerAudioSink::EndFrame(std::span<const AudioVoice>) {
 
 void MixerAudioSink::DropUnused() {
     for (auto it = chunks_.begin(); it != chunks_.end();) {
-        bool inUse = false;
-        for (const auto& [id, p] : voices_)
-            inUse = inUse || p.chunk == it->second.chunk;
-        for (int ch = 0; ch < kChannels && !inUse; ++ch)
-            inUse = Mix_Playing(ch) && Mix_GetChunk(ch) == it->second.chunk;
+        // A voice still playing holds its own reference to the samples.
+        const bool inUse = it->second.samples.use_count() > 1;
         if (!inUse && frame_ - it->second.lastUse > 600) {
-            Mix_FreeChunk(it->second.chunk);
             holds_.erase(it->first);
             it = chunks_.erase(it);
         } else {

@@ -1,6 +1,8 @@
 #pragma once
-// The mixer's voices played through SDL2_mixer: each voice gets a channel, each clip (at each
-// pitch heard) is converted once to the device's 16-bit stereo format and kept while in use.
+// The mixer's voices played through SDL2_mixer's device. The voices are summed by our own
+// VoiceMixer (headroom and a limiter, so a pile of sounds over the music never clips) inside
+// SDL_mixer's music hook. Each clip, at each pitch heard, is converted once to the device's
+// 16-bit stereo format and kept while in use.
 
 #include <cstdint>
 #include <map>
@@ -9,15 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "app/desktop/VoiceMixer.h"
 #include "engine/audio/AudioSink.h"
-
-struct Mix_Chunk;
 
 class MixerAudioSink : public AudioSink {
 public:
-    static constexpr int kChannels = 64;
-
-    MixerAudioSink() = default;
+    MixerAudioSink();
     ~MixerAudioSink() override;
     MixerAudioSink(const MixerAudioSink&) = delete;
     MixerAudioSink& operator=(const MixerAudioSink&) = delete;
@@ -36,24 +35,22 @@ public:
     // cache and its tests.
     static std::vector<int16_t> Convert(const AudioClip& clip, float pitch);
 
+    // The voices are mixed here whether or not a device is open, so tests can pull samples.
+    VoiceMixer& mixer() { return mixer_; }
+
 private:
     struct Chunk {
-        std::vector<int16_t> samples;
-        Mix_Chunk* chunk = nullptr;
+        VoiceMixer::Samples samples;
         uint64_t lastUse = 0;
     };
-    struct Playing {
-        int channel = -1;
-        Mix_Chunk* chunk = nullptr;
-    };
-    Mix_Chunk* ChunkFor(const AudioClipHandle& clip, float pitch);
-    void Apply(const AudioVoice& voice, const Playing& p);
+    VoiceMixer::Samples SamplesFor(const AudioClipHandle& clip, float pitch);
     void DropUnused();
+    static void Fill(void* self, uint8_t* stream, int bytes);
 
     bool open_ = false;
     uint64_t frame_ = 0;
-    // Keyed by the clip and the pitch in hundredths.
+    VoiceMixer mixer_;
+    // Keyed by the clip and the pitch in hundredths; the handle keeps the clip's address valid.
     std::map<std::pair<const AudioClip*, int>, Chunk> chunks_;
     std::map<std::pair<const AudioClip*, int>, AudioClipHandle> holds_;
-    std::map<uint64_t, Playing> voices_;
 };

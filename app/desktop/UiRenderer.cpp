@@ -1,5 +1,7 @@
 #include "app/desktop/UiRenderer.h"
 
+#include "app/desktop/UiIcons.h"
+
 #include <imgui.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "engine/camera/Camera.h"
+#include "engine/core/Debug.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
 #include "engine/render/RenderSettings.h"
@@ -79,8 +82,9 @@ struct Line {
 };
 
 // Word wrap within `maxWidth`; a word wider than the line gets a line of its own.
+// `flat` draws every run in the base colour (a text's rim), whatever its colour tags say.
 std::vector<Line> Layout(const Text& text, const Color& base, const UiFonts& fonts, float unitSize,
-                         float maxWidth, float alpha) {
+                         float maxWidth, float alpha, bool flat = false) {
     std::vector<RichText::Run> runs;
     if (text.richText) {
         runs = RichText::Parse(text.text, base);
@@ -99,7 +103,7 @@ std::vector<Line> Layout(const Text& text, const Color& base, const UiFonts& fon
         ImFont* font = FontFor(fonts, baseBold || run.bold, baseItalic || run.italic);
         float size =
             static_cast<float>(run.size > 0 ? std::clamp(run.size, 1, 500) : baseSize) * unitSize;
-        ImU32 color = ToU32(run.color, alpha);
+        ImU32 color = ToU32(flat ? base : run.color, alpha);
         float lineHeight = size * text.lineSpacing * 1.17f;
         size_t i = 0;
         const std::string& s = run.text;
@@ -160,9 +164,11 @@ std::vector<Line> Layout(const Text& text, const Color& base, const UiFonts& fon
 }
 
 void DrawText(ImDrawList* list, const Text& text, const Color& base, const UiFonts& fonts,
-              const ImVec2& min, const ImVec2& max, float unitSize, float alpha) {
+              const ImVec2& min, const ImVec2& max, float unitSize, float alpha,
+              bool flat = false) {
     const float width = max.x - min.x;
-    std::vector<Line> lines = Layout(text, base, fonts, unitSize, std::max(width, 1.f), alpha);
+    std::vector<Line> lines =
+        Layout(text, base, fonts, unitSize, std::max(width, 1.f), alpha, flat);
     float total = 0.f;
     for (const Line& l : lines)
         total += l.height;
@@ -302,18 +308,115 @@ std::vector<Vector2> Ellipse(const RectTransform& rt) {
     }
     return pts;
 }
+
+// Plain panels and buttons get rounded corners; the radius grows with the rectangle up to a
+// cap, in the rectangle's own units. A fan from the centre, like every other shape.
+std::vector<Vector2> UiRoundedRect(const Rect& r) {
+    std::vector<Vector2> pts;
+    const float radius = std::min(0.22f * std::min(r.width, r.height), 26.f);
+    pts.push_back(r.center());
+    if (radius <= 0.5f) {
+        pts.insert(pts.end(), {{r.xMin(), r.yMin()},
+                               {r.xMax(), r.yMin()},
+                               {r.xMax(), r.yMax()},
+                               {r.xMin(), r.yMax()},
+                               {r.xMin(), r.yMin()}});
+        return pts;
+    }
+    const Vector2 centres[4] = {{r.xMax() - radius, r.yMin() + radius},
+                                {r.xMax() - radius, r.yMax() - radius},
+                                {r.xMin() + radius, r.yMax() - radius},
+                                {r.xMin() + radius, r.yMin() + radius}};
+    const int steps = 6;
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int i = 0; i <= steps; ++i) {
+            const float a = 1.5707963f * (static_cast<float>(corner) - 1.f +
+                                          static_cast<float>(i) / static_cast<float>(steps));
+            pts.emplace_back(centres[corner].x + std::cos(a) * radius,
+                             centres[corner].y + std::sin(a) * radius);
+        }
+    }
+    pts.push_back(pts[1]);
+    return pts;
+}
+
+// A backdrop that spans the whole view keeps its square corners.
+bool UiCoversScreen(ImVec2 lo, ImVec2 hi, const Mapping& map) {
+    return hi.x - lo.x >= static_cast<float>(Screen::width()) / map.scale.x - 1.f;
+}
+
+// How far a raised control stands off its shadow, in ImGui units.
+float UiButtonDrop(ImVec2 lo, ImVec2 hi) {
+    return std::clamp(0.07f * (hi.y - lo.y), 1.f, 5.f);
+}
+
+// The control a graphic belongs to: its own object's, or the nearest one a few levels up.
+Selectable* UiControlOf(GameObject& go) {
+    Transform* t = go.transform();
+    for (int depth = 0; t && depth < 3; ++depth, t = t->parent()) {
+        Selectable* s = t->gameObject()->GetComponent<Selectable>();
+        if (s && s->enabled()) return s;
+    }
+    return nullptr;
+}
+
+bool UiOwnerBox(Selectable& owner, const Mapping& map, ImVec2& lo, ImVec2& hi) {
+    RectTransform* rt = owner.gameObject()->GetComponent<RectTransform>();
+    if (!rt) return false;
+    const Rect r = rt->rect();
+    lo = ImVec2(FLT_MAX, FLT_MAX);
+    hi = ImVec2(-FLT_MAX, -FLT_MAX);
+    for (Vector2 p : {r.min(), r.max()}) {
+        ImVec2 q;
+        if (!map.Map(owner.transform()->TransformPoint(Vector3(p.x, p.y, 0.f)), q)) return false;
+        lo = ImVec2(std::min(lo.x, q.x), std::min(lo.y, q.y));
+        hi = ImVec2(std::max(hi.x, q.x), std::max(hi.y, q.y));
+    }
+    return true;
+}
+
+// A radial countdown on a round sprite: a faint track and a thick arc with round ends for
+// the share left, starting at the fill origin.
+void UiCountdownRing(ImDrawList* list, ImVec2 lo, ImVec2 hi, const Image& image, const Color& color,
+                     float alpha) {
+    const float w = hi.x - lo.x, h = hi.y - lo.y;
+    if (w <= 0.f || h <= 0.f) return;
+    const ImVec2 c((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
+    const float thickness = std::min(w, h) * 0.11f;
+    const float r = std::min(w, h) * 0.5f - thickness * 0.5f;
+    list->AddCircle(c, r, ToU32(Color(color.r, color.g, color.b, color.a * 0.25f), alpha), 64,
+                    thickness);
+    const float amount = image.fillAmount();
+    if (amount <= 0.f) return;
+    // Screen angles grow clockwise (y down): bottom, right, top, left.
+    constexpr float kPi = 3.14159265f;
+    const float origins[4] = {kPi * 0.5f, 0.f, -kPi * 0.5f, kPi};
+    const float a0 = origins[std::clamp(image.fillOrigin(), 0, 3)];
+    const float sweep = 2.f * kPi * amount * (image.fillClockwise ? 1.f : -1.f);
+    const ImU32 fill = ToU32(color, alpha);
+    const int segments = std::max(8, static_cast<int>(64.f * amount));
+    list->PathArcTo(c, r, a0, a0 + sweep, segments);
+    list->PathStroke(fill, 0, thickness);
+    for (float a : {a0, a0 + sweep})
+        list->AddCircleFilled(ImVec2(c.x + std::cos(a) * r, c.y + std::sin(a) * r),
+                              thickness * 0.5f, fill, 12);
+}
 }  // namespace
 
 bool UiRenderer::LoadFonts(UiFonts& fonts) {
     ImGuiIO& io = ImGui::GetIO();
+    bool iconsMissing = false;
     auto load = [&](const char* path) -> ImFont* {
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) return nullptr;
         ImFontConfig cfg;
         cfg.OversampleH = 2;
         cfg.OversampleV = 2;
-        return io.Fonts->AddFontFromFileTTF(path, kBakedFontSize, &cfg,
-                                            io.Fonts->GetGlyphRangesDefault());
+        ImFont* font = io.Fonts->AddFontFromFileTTF(path, kBakedFontSize, &cfg,
+                                                    io.Fonts->GetGlyphRangesDefault());
+        // Icons ride on the regular and bold faces, so any text's font can draw them.
+        if (font && !UiIcons::MergeInto(io.Fonts, kBakedFontSize)) iconsMissing = true;
+        return font;
     };
     const std::filesystem::path dir = std::filesystem::path(CHITIN_UI_FONT).parent_path();
     fonts.regular = load(CHITIN_UI_FONT);
@@ -321,6 +424,9 @@ bool UiRenderer::LoadFonts(UiFonts& fonts) {
     fonts.bold = load(CHITIN_UI_FONT_BOLD);
     fonts.italic = load((dir / "DejaVuSans-Oblique.ttf").c_str());
     fonts.boldItalic = load((dir / "DejaVuSans-BoldOblique.ttf").c_str());
+    if (iconsMissing)
+        Debug::LogWarning("ui: icon font {} missing; icons show as lettered badges",
+                          UiIcons::kFontPath);
     return true;
 }
 
@@ -403,32 +509,61 @@ void UiRenderer::Draw(ImDrawList* list, Vector2 framebufferScale, float offsetX)
         bool visible = true;
         for (int i = 0; i < 4; ++i)
             visible = map.Map(item.corners[i], c[i]) && visible;
+        // A pressed control and everything on it sink by its shadow's depth.
+        float push = 0.f;
+        bool raised = false;
+        if (!item.worldSpace) {
+            if (Selectable* owner = UiControlOf(go)) {
+                ImVec2 olo, ohi;
+                if (UiOwnerBox(*owner, map, olo, ohi)) {
+                    const bool pressed = pointerHeld && owner->IsInteractable() &&
+                                         IsPressed(*owner->gameObject(), pointer);
+                    push = pressed ? UiButtonDrop(olo, ohi) : 0.f;
+                    raised = !pressed && owner->IsInteractable() && owner == sel;
+                }
+            }
+        }
+        for (ImVec2& q : c)
+            q.y += push;
         if (visible) {
             if (auto* image = dynamic_cast<Image*>(g)) {
                 Color col(image->color.r * tint, image->color.g * tint, image->color.b * tint,
                           image->color.a);
                 std::vector<Vector2> shape;
                 const std::string& sprite = image->sprite;
+                const UiIcons::Icon icon = UiIcons::Find(sprite);
+                const bool filled = image->type == ImageType::Filled;
                 // An outline (a lesson's spotlight) shows what it rings instead of hiding it.
                 const bool outline = UiContains(sprite, "outline");
                 bool round = outline || UiContains(sprite, "ircle") || UiContains(sprite, "nob") ||
-                             UiContains(sprite, "Dot") || UiContains(sprite, "dot") ||
-                             UiContains(sprite, "coin");
-                if (sprite.rfind("insect_", 0) == 0 && image->type != ImageType::Filled) {
-                    ImVec2 lo(std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
-                              std::min({c[0].y, c[1].y, c[2].y, c[3].y}));
-                    ImVec2 hi(std::max({c[0].x, c[1].x, c[2].x, c[3].x}),
-                              std::max({c[0].y, c[1].y, c[2].y, c[3].y}));
+                             UiContains(sprite, "Dot") || UiContains(sprite, "dot");
+                ImVec2 lo(std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
+                          std::min({c[0].y, c[1].y, c[2].y, c[3].y}));
+                ImVec2 hi(std::max({c[0].x, c[1].x, c[2].x, c[3].x}),
+                          std::max({c[0].y, c[1].y, c[2].y, c[3].y}));
+                bool drawn = true;
+                if (icon.art != UiIcons::Art::None && !filled) {
+                    UiIcons::Draw(list, fonts_.regular ? fonts_.regular : ImGui::GetFont(), icon,
+                                  sprite, lo, hi, ToU32(col, alpha));
+                } else if (sprite.rfind("insect_", 0) == 0 && !filled) {
                     DrawInsectPortrait(list, lo, hi, std::atoi(sprite.c_str() + 7), col, alpha);
-                } else if (sprite.rfind("gear_", 0) == 0 && image->type != ImageType::Filled) {
-                    ImVec2 lo(std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
-                              std::min({c[0].y, c[1].y, c[2].y, c[3].y}));
-                    ImVec2 hi(std::max({c[0].x, c[1].x, c[2].x, c[3].x}),
-                              std::max({c[0].y, c[1].y, c[2].y, c[3].y}));
+                } else if (sprite.rfind("gear_", 0) == 0 && !filled) {
                     DrawGearPortrait(list, lo, hi, sprite.substr(5), col, alpha);
-                } else if (round && image->type != ImageType::Filled && image->rectTransform()) {
-                    shape = Ellipse(*image->rectTransform());
+                } else if (round && filled && image->fillMethod == FillMethod::Radial360) {
+                    UiCountdownRing(list, lo, hi, *image, col, alpha);
                 } else {
+                    drawn = false;
+                }
+                if (!drawn && image->rectTransform()) {
+                    RectTransform& rt = *image->rectTransform();
+                    if (round && !filled) {
+                        shape = Ellipse(rt);
+                    } else if (!filled && sprite.empty() && !UiCoversScreen(lo, hi, map)) {
+                        shape = UiRoundedRect(rt.rect());
+                    } else {
+                        shape = image->VisibleShape();
+                    }
+                } else if (!drawn) {
                     shape = image->VisibleShape();
                 }
                 std::vector<ImVec2> pts;
@@ -439,12 +574,24 @@ void UiRenderer::Draw(ImDrawList* list, Vector2 framebufferScale, float offsetX)
                     ok = map.Map(go.transform()->TransformPoint(Vector3(p.x, p.y, 0.f)), q) && ok;
                     pts.push_back(q);
                 }
+                for (ImVec2& q : pts)
+                    q.y += push;
                 if (ok && outline && pts.size() > 2) {
                     const float w = std::fabs(c[2].x - c[0].x), h = std::fabs(c[2].y - c[0].y);
                     const float thickness = std::max(2.f, 0.08f * std::min(w, h));
                     list->AddPolyline(pts.data(), static_cast<int>(pts.size()), ToU32(col, alpha),
                                       ImDrawFlags_Closed, thickness);
                 } else if (ok) {
+                    // A raised control casts a short shadow; pressed, it sits down on it.
+                    if (raised && sel && col.a >= 0.5f &&
+                        (sel->targetGraphic.get() == g ||
+                         (!sel->targetGraphic && sel->gameObject() == &go))) {
+                        std::vector<ImVec2> under = pts;
+                        const float drop = UiButtonDrop(lo, hi);
+                        for (ImVec2& q : under)
+                            q.y += drop;
+                        FillFan(list, under, ToU32(Color(0.f, 0.f, 0.f, 0.35f), alpha));
+                    }
                     FillFan(list, pts, ToU32(col, alpha));
                 }
             } else if (auto* text = dynamic_cast<Text*>(g)) {
@@ -452,6 +599,8 @@ void UiRenderer::Draw(ImDrawList* list, Vector2 framebufferScale, float offsetX)
                            std::min({c[0].y, c[1].y, c[2].y, c[3].y}));
                 ImVec2 max(std::max({c[0].x, c[1].x, c[2].x, c[3].x}),
                            std::max({c[0].y, c[1].y, c[2].y, c[3].y}));
+                min.y += push;
+                max.y += push;
                 // ImGui units per unit of the text's own space: its scale on screen.
                 RectTransform* rt = text->rectTransform();
                 float localHeight = rt ? rt->rect().height : 0.f;
@@ -463,6 +612,16 @@ void UiRenderer::Draw(ImDrawList* list, Vector2 framebufferScale, float offsetX)
                 if (unit * float(std::max(text->fontSize, 1)) >= 1.f) {
                     Color base(text->color.r * tint, text->color.g * tint, text->color.b * tint,
                                text->color.a);
+                    if (item.worldSpace) {
+                        // Labels in the world sit on busy ground: a dark rim keeps them legible.
+                        const float o = std::max(1.f, unit * float(text->fontSize) * 0.06f);
+                        const Color rim(0.08f, 0.09f, 0.14f, text->color.a * 0.75f);
+                        for (ImVec2 d :
+                             {ImVec2(-o, 0.f), ImVec2(o, 0.f), ImVec2(0.f, -o), ImVec2(0.f, o)}) {
+                            DrawText(list, *text, rim, fonts_, ImVec2(min.x + d.x, min.y + d.y),
+                                     ImVec2(max.x + d.x, max.y + d.y), unit, alpha, true);
+                        }
+                    }
                     DrawText(list, *text, base, fonts_, min, max, unit, alpha);
                 }
             }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraShake.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/Registry.h"
@@ -78,5 +79,9 @@ void CameraBrain::Step(float dt) {
                 Mathf::Lerp(from.fieldOfView, goal.fieldOfView, w)};
         if (t >= 1.f) blending_ = false;
     }
+    // A shake rides on the shot without moving it: next frame starts from the shot again.
+    if (CameraShake* shake = GetComponent<CameraShake>(); shake && shake->enabled())
+        goal.position = goal.position + shake->Advance(dt, goal.rotation * Vector3::right(),
+                                                       goal.rotation * Vector3::up());
     Apply(goal);
 }

@@ -9,7 +9,9 @@ namespace GameAssets::GameSet::ZareVizEvado::Managers {
 
 void SoundManager::Awake() {
     if (Instance && Instance.get() != this) {
-        // The first scene's manager already plays the music; this copy must not start more.
+        // The first scene's manager already plays the music; this copy must not start more,
+        // but its scene may have a tune of its own.
+        Instance->PlayMusic(bgClip);
         // Switched off now, so none of its hooks runs; the object goes at the frame's end
         // (destroying it outright inside its own Awake would pull it from under the engine's
         // activation walk).
@@ -25,6 +27,16 @@ void SoundManager::Start() {
     AudioSource* bg = bgSoundSource.get();
     if (!bg || bg->isPlaying()) return;
     bg->SetClip(bgClip);
+    bg->loop = true;
+    bg->Play();
+}
+
+void SoundManager::PlayMusic(std::string_view clip) {
+    AudioSource* bg = bgSoundSource.get();
+    if (!bg || clip.empty()) return;
+    if (bg->clip == clip && bg->isPlaying()) return;
+    bgClip = std::string(clip);
+    bg->SetClip(clip);
     bg->loop = true;
     bg->Play();
 }

@@ -42,6 +42,8 @@ public:
 
     // Plays clip once on the effects source at volume scale 0..1; silent while it is disabled.
     void PlayOneShot(std::string_view clip, float volume);
+    // Loops clip as the music; the same clip already playing carries on without a restart.
+    void PlayMusic(std::string_view clip);
     // Switches the effects source; the music is not touched.
     void EnableAudio(bool active);
     void SetBgSoundSetting(bool on);   // false mutes the music

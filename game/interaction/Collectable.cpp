@@ -28,6 +28,7 @@
 #include "game/player/ArrowDetector.h"
 #include "game/player/CharacterController.h"
 #include "game/player/InsectID.h"
+#include "game/player/PlayerJuice.h"
 
 namespace InteractSyetem {
 
@@ -207,6 +208,7 @@ void Collectable::GroundAction() {
         }
         LevelFeedback::PlaySound(LevelFeedback::Clip::eatInsect);
         Play(c->collectionParticle.get());
+        if (PlayerJuice* juice = PlayerJuice::Instance.get()) juice->Ate();
         if (!MainUiIsLizardScene()) BlobEffect(true);
         if (!isLizardScene) c->CurrentPorgression(level, kBarStep);
         gameObject()->SetActive(false);

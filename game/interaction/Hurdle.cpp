@@ -4,6 +4,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/TweenAnimation.h"
 #include "game/player/CharacterController.h"
+#include "game/player/PlayerJuice.h"
 
 namespace InteractSyetem {
 
@@ -17,6 +18,7 @@ void Hurdle::OnEffect(Collider& other, IEffectContainer& container) {
     if (c->hitOnHigerlevelParticle) c->hitOnHigerlevelParticle->Play();
     c->CurrentPorgression(level, kBarLoss);
     if (c->currentInsect) TweenAnimation::RestartById(c->currentInsect.get(), "Hit");
+    if (PlayerJuice* juice = PlayerJuice::Instance.get()) juice->Hit();
 }
 
 void Hurdle::Describe(TypeBuilder<Hurdle>& t) {

@@ -19,6 +19,7 @@
 #include "game/player/OnOpenWorldCharacter.h"
 #include "game/player/PathMovementBehaviour.h"
 #include "game/player/PlayerInvisible.h"
+#include "game/player/PlayerJuice.h"
 #include "game/player/PlayerSpeedBooster.h"
 #include "game/player/SwerveBehavior.h"
 #include "game/player/UpgradeCharDetectArea.h"
@@ -32,6 +33,7 @@ void RegisterPlayerTypes(Registry& registry) {
     registry.Add<ZareVizEvado::GameDevBehaviour>("GameDevBehaviour");
     registry.Add<CharacterBehaviour>("CharacterBehaviour");
     registry.Add<FormCameraDistance>("FormCameraDistance");
+    registry.Add<PlayerJuice>("PlayerJuice");
     registry.Add<SwerveBehavior>("SwerveBehavior");
     registry.Add<PathMovementBehaviour>("PathMovementBehaviour");
     registry.Add<FreeMovementBehaviour>("FreeMovementBehaviour");

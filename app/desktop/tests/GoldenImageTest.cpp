@@ -201,6 +201,27 @@ void BuildShowcase() {
     GameObject* faded = UiElement(canvas, "Faded", {0.5f, 0.5f}, {0, -250}, {300, 60});
     faded->AddComponent<Image>()->color = Color::white();
     faded->AddComponent<CanvasGroup>()->SetAlpha(0.3f);
+    // A round countdown, and the icons by sprite id along the panel's foot.
+    GameObject* ring = UiElement(canvas, "Countdown", {0.5f, 0.f}, {0, 110}, {140, 140});
+    auto* arc = ring->AddComponent<Image>();
+    arc->sprite = "ring_circle";
+    arc->type = ImageType::Filled;
+    arc->SetFillOrigin(2);
+    arc->fillClockwise = false;
+    arc->SetFillAmount(0.6f);
+    arc->color = Color(0.95f, 0.76f, 0.19f);
+    const char* icons[] = {"icon_coin",  "icon_speed",     "icon_evolve", "icon_ad",
+                           "icon_lock",  "icon_settings",  "icon_close",  "icon_play",
+                           "icon_sound", "icon_vibration", "planet",      "lizard"};
+    for (int i = 0; i < 12; ++i) {
+        GameObject* icon = UiElement(canvas, icons[i], {0.f, 1.f},
+                                     {45.f + 57.f * static_cast<float>(i), -235.f}, {50, 50});
+        auto* image = icon->AddComponent<Image>();
+        image->sprite = icons[i];
+        image->color = i == 0    ? Color(0.95f, 0.76f, 0.19f)
+                       : i >= 10 ? Color(0.4f, 0.7f, 0.3f)
+                                 : Color::white();
+    }
 }
 }  // namespace
 

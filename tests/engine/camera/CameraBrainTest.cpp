@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraShake.h"
 #include "engine/camera/CameraStateDriver.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/camera/CameraTypes.h"
@@ -244,3 +246,41 @@ TEST_F(CameraBrainTest, RigAnimatorStatesChooseTheShot) {
     EXPECT_EQ(driver->CameraFor("Spin"), nullptr);
 }
 }  // namespace
+
+// A shake moves the camera off its shot only while it lasts, sideways and up in the camera's own
+// frame, never past its cap, and leaves the shot where it was.
+TEST_F(CameraBrainTest, ShakeRidesOnTheShotAndDiesOut) {
+    auto* shake = cam->gameObject()->AddComponent<CameraShake>();
+    shake->maxAmplitude = 0.3f;
+    VirtualCamera* shot = Shot("A", 10, {1, 2, 3});
+    shot->transform()->SetEulerAngles({0, 90, 0});  // looking along +X: right is -Z
+    Run(0.2f);
+    ExpectNearCameraBrain(at(), {1, 2, 3});
+
+    shake->Shake(5.f, 0.5f);  // asks for more than the cap
+    float farthest = 0.f;
+    bool moved = false;
+    for (int i = 0; i < 4; ++i) {
+        Run(kFrameCameraBrain);
+        const Vector3 off = at() - Vector3(1, 2, 3);
+        EXPECT_NEAR(off.x, 0.f, 1e-4f) << "no push along the view";
+        farthest = std::max(farthest, off.magnitude());
+        moved = moved || off.magnitude() > 0.01f;
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_LE(farthest, 0.3f + 1e-4f);
+    ExpectNearCameraBrain(shot->state().position, {1, 2, 3});
+    Run(0.2f);
+    EXPECT_FALSE(shake->isShaking());
+    ExpectNearCameraBrain(at(), {1, 2, 3});
+
+    // A weaker shake over a running one changes nothing; bad values are ignored.
+    shake->Shake(0.2f, 1.f);
+    Run(kFrameCameraBrain);
+    shake->Shake(0.01f, 0.1f);
+    shake->Shake(std::nanf(""), 1.f);
+    shake->Shake(0.2f, -1.f);
+    EXPECT_TRUE(shake->isShaking());
+    Run(1.f);
+    EXPECT_FALSE(shake->isShaking());
+}

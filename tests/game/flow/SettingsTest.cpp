@@ -138,6 +138,32 @@ TEST_F(SettingsTest, ASecondSoundManagerNeitherRestartsNorDoublesTheMusic) {
     EXPECT_EQ(first->gameObject()->scene(), &Engine::Get().dontDestroyScene());
 }
 
+// Each scene names its tune on its own manager: the copy a scene brings hands it over, so the
+// music changes with the scene, and a scene with the tune already playing does not restart it.
+TEST_F(SettingsTest, AScenesOwnTuneTakesOverTheMusic) {
+    SoundManager* first = MakeSound();
+    Frames(1);
+    first->bgSoundSource->mute = true;  // the player's music switch outlives the change
+
+    GameObject* next = GameObject::Create("SoundManager (lizard)");
+    next->SetActive(false);
+    auto* lizard = next->AddComponent<SoundManager>();
+    lizard->bgClip = "music_lizard";
+    next->SetActive(true);
+    Frames(2);
+    EXPECT_EQ(SoundManager::Instance.get(), first);
+    EXPECT_EQ(first->bgSoundSource->clip, "music_lizard");
+    EXPECT_TRUE(first->bgSoundSource->isPlaying());
+    EXPECT_TRUE(first->bgSoundSource->loop);
+    EXPECT_TRUE(first->bgSoundSource->mute);
+    EXPECT_EQ(Sound().Count("music_lizard"), 1);
+
+    first->PlayMusic("music_lizard");
+    first->PlayMusic("");
+    Frames(2);
+    EXPECT_EQ(Sound().Count("music_lizard"), 1);
+}
+
 TEST_F(SettingsTest, EffectsOffSilencesEveryEffectButNotTheMusic) {
     PlayerPrefs::SetInt("Vibrate", 1);
     PlayerPrefs::SetInt("SFX", 0);
