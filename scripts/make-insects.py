@@ -747,7 +747,7 @@ def insect(f, k):
         "type": "ParticleSystem", "loop": True, "duration": 1.0, "rateOverTime": 24,
         "burstCount": 0, "startLifetime": 0.9, "startSpeed": 2.5, "startSize": 0.2,
         "gravity": 0, "startColor": colour(mix(f["body"], "#FFFFFF", 0.45)),
-        "endColor": colour(f["body"], 0.0), "maxParticles": 60,
+        "endColor": colour(f["body"], 0.0), "maxParticles": 60, "shape": "Sparkle",
     }
     aura = {"name": "Aura", "children": [{"name": "DetectArea", "active": False, "children": [
         {"name": "Ring", "rotation": [90, 0, 0], "components": [ring]}]}]}
