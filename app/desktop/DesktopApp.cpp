@@ -64,6 +64,9 @@ struct DesktopApp::Impl {
     bool adOverlayInstalled = false;
     bool quit = false;
     bool pointerToOverlay = false;
+#ifdef __EMSCRIPTEN__
+    bool sceneReady = true;  // false while the scene renderer cannot run on WebGL2
+#endif
     // The game's portrait view inside a wider window: its left edge and width, in drawable
     // pixels, with bars beside it.
     int viewX = 0, viewWidth = 0, drawableWidth = 0, drawableHeight = 0;
@@ -106,9 +109,16 @@ bool DesktopApp::Open(int width, int height, bool offscreen, bool vsync, std::st
         Close();
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL2, which is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // Touches already arrive as the mouse (SDL's default); the game has one pointer.
@@ -151,8 +161,15 @@ bool DesktopApp::Open(int width, int height, bool offscreen, bool vsync, std::st
         }
     }
     if (!s.scene.Init(error)) {
+#ifdef __EMSCRIPTEN__
+        // Until the scene's shaders speak GLSL ES the page shows the interface alone.
+        Debug::LogWarning("3D scene not drawn in the browser: {}", error);
+        error.clear();
+        s.sceneReady = false;
+#else
         Close();
         return false;
+#endif
     }
 
     IMGUI_CHECKVERSION();
@@ -169,7 +186,11 @@ bool DesktopApp::Open(int width, int height, bool offscreen, bool vsync, std::st
     io.FontGlobalScale = 15.f / UiRenderer::kBakedFontSize;
     s.ui.SetFonts(s.fonts);
     ImGui_ImplSDL2_InitForOpenGL(s.window, s.gl);
+#ifdef __EMSCRIPTEN__
+    ImGui_ImplOpenGL3_Init("#version 300 es");
+#else
     ImGui_ImplOpenGL3_Init("#version 330 core");
+#endif
     UpdateScreenSize();
     s.lastFrame = Clock::now();
     return true;
@@ -493,7 +514,14 @@ bool DesktopApp::Frame(float dt) {
     const Clock::time_point t1 = Clock::now();
 
     glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
-    s.scene.Render(s.viewX, Screen::width(), Screen::height());
+#ifdef __EMSCRIPTEN__
+    if (!s.sceneReady) {
+        glViewport(0, 0, s.drawableWidth, s.drawableHeight);
+        glClearColor(0.f, 0.f, 0.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else
+#endif
+        s.scene.Render(s.viewX, Screen::width(), Screen::height());
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
