@@ -51,6 +51,10 @@ chitin_web_static_lib(PkgConfig::STB)
 target_link_libraries(PkgConfig::STB INTERFACE ${WEB_LIB}/libstb.a)
 add_library(PkgConfig::EPOXY INTERFACE IMPORTED GLOBAL)
 
+# Recast only (from the sources of Debian's godot package, which carries it).
+set(RECAST_INCLUDE_DIR ${WEB_INC}/recastnavigation)
+set(RECAST_LIB ${WEB_LIB}/libRecast.a)
+
 set(IMGUI_INCLUDE_DIR ${WEB_INC}/imgui)
 set(IMGUI_LIB ${WEB_LIB}/libimgui.a)
 set(IMGUI_BACKEND_SRC_DIR ${CHITIN_WEB_PREFIX}/share/imgui/backends)

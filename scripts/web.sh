@@ -175,8 +175,34 @@ build_headers() {
     emar rcs "$prefix/lib/libstb.a" "$obj/stb.o"
 }
 
+build_recast() {
+    # Recast's own source package cannot be fetched; Debian's godot carries Recast (not Detour:
+    # engine/nav answers the queries itself in this build).
+    local tarball
+    tarball=$(find "$cache/src" -maxdepth 1 -name 'godot_*.orig.tar.*' | sort | tail -1)
+    if [ -z "$tarball" ]; then
+        (cd "$cache/src" && apt-get source -qq --download-only godot >/dev/null 2>&1) ||
+            { echo "web.sh: apt-get source godot failed" >&2; exit 1; }
+        tarball=$(find "$cache/src" -maxdepth 1 -name 'godot_*.orig.tar.*' | sort | tail -1)
+    fi
+    local src="$cache/src/recast"
+    rm -rf "$src"
+    mkdir -p "$src"
+    tar -xf "$tarball" -C "$src" --strip-components=3 --wildcards '*/thirdparty/recastnavigation/*'
+    local obj="$cache/obj/recast"
+    mkdir -p "$obj" "$prefix/lib" "$prefix/include/recastnavigation"
+    local objs=()
+    for f in "$src"/Recast/Source/*.cpp; do
+        em++ $lib_flags -fexceptions -I"$src/Recast/Include" -c "$f" -o "$obj/$(basename "$f" .cpp).o"
+        objs+=("$obj/$(basename "$f" .cpp).o")
+    done
+    rm -f "$prefix/lib/libRecast.a"
+    emar rcs "$prefix/lib/libRecast.a" "${objs[@]}"
+    cp "$src"/Recast/Include/*.h "$prefix/include/recastnavigation/"
+}
+
 build_libraries() {
-    for lib in headers sdl2 sdl2_mixer bullet sqlite imgui; do build_lib "$lib"; done
+    for lib in headers sdl2 sdl2_mixer bullet sqlite imgui recast; do build_lib "$lib"; done
 }
 
 build_game() {

@@ -15,6 +15,7 @@
 #include "app/web/WebPrefsSync.h"
 #include "engine/core/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameBoot.h"
 #include "game/flow/GameController.h"
@@ -122,6 +123,12 @@ EMSCRIPTEN_KEEPALIVE int chitin_web_store_open() {
 }
 EMSCRIPTEN_KEEPALIVE int chitin_web_game_state() {
     return static_cast<int>(GameController::gameState);
+}
+// 1 when the object at that path ("/Canvas/Panel") is active in its hierarchy, 0 when it is
+// not, -1 when there is none.
+EMSCRIPTEN_KEEPALIVE int chitin_web_object_active(const char* path) {
+    const GameObject* go = GameObject::FindByPath(path ? path : "");
+    return go ? (go->activeInHierarchy() ? 1 : 0) : -1;
 }
 // The active scene's name; the pointer stays valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* chitin_web_scene() {

@@ -14,6 +14,7 @@
 
 class dtNavMesh;
 class dtNavMeshQuery;
+class NavMeshPolyGraph;
 
 // Voxel and agent sizes of a bake, in metres and degrees.
 struct NavMeshBuildSettings {
@@ -36,6 +37,10 @@ struct NavMeshBuildBox {
 
 enum class NavMeshPathStatus { PathComplete, PathPartial, PathInvalid };
 
+// What answers the queries over the baked polygons: Detour, or our own polygon graph (the
+// only one in a build without Detour, CHITIN_NAV_NO_DETOUR: the browser build).
+enum class NavMeshQueryKind { Detour, PolyGraph };
+
 class NavMeshData {
 public:
     using PolyRef = uint32_t;  // Detour's 32-bit polygon reference (the Debian build's default)
@@ -48,7 +53,8 @@ public:
     // settings are unusable.
     static std::unique_ptr<NavMeshData> Build(const NavMeshBuildSettings& settings,
                                               const std::vector<NavMeshBuildBox>& boxes,
-                                              std::string& error);
+                                              std::string& error,
+                                              NavMeshQueryKind kind = NavMeshQueryKind::Detour);
 
     // Nearest point on the mesh inside the box of the given half extents around p.
     bool FindNearest(const Vector3& p, const Vector3& halfExtents, Vector3& point,
@@ -71,6 +77,7 @@ private:
 
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
+    std::unique_ptr<NavMeshPolyGraph> graph_;  // set instead of the two above
     NavMeshBuildSettings settings_;
     Vector3 bmin_{0.f, 0.f, 0.f};
     Vector3 bmax_{0.f, 0.f, 0.f};

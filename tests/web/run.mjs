@@ -23,6 +23,8 @@ const startTimeoutMs = 180_000;
 
 // A pixel differs when a channel is further off than this; the picture matches while few do.
 const channelTolerance = 40;
+const coinKey = "Coin";
+const levelKey = "InsectScene";
 const maxDifferingShare = 0.03;
 
 let failures = 0;
@@ -112,6 +114,8 @@ const setPrefInt = (page, key, value) =>
     ({ key, value }) => window.Module.ccall("chitin_web_pref_set_int", "number", ["string", "number"], [key, value]),
     { key, value },
   );
+const objectActive = (page, path) =>
+  page.evaluate((path) => window.Module.ccall("chitin_web_object_active", "number", ["string"], [path]), path);
 const sceneName = (page) => page.evaluate(() => window.Module.ccall("chitin_web_scene", "string", [], []));
 
 async function waitFor(what, fn, timeoutMs, stepMs = 250) {
@@ -135,26 +139,30 @@ async function open(page, url) {
   }
 }
 
-// Taps through the first-launch consent form and the splash until the home screen's scene.
+// Where the page is touched, as shares of the viewport: the consent form's Accept button, an
+// ad's Close button and TAP TO PLAY (a full-screen button whose label sits above the middle).
+const acceptAt = { x: 0.72, y: 0.697 };
+const closeAdAt = { x: 0.767, y: 0.078 };
+const tapToPlayAt = { x: 0.5, y: 0.464 };
+// Covers the home screen while the level loads.
+const loadingScreen = "/MainCanvas/GameplayLoadingScreen";
+const tap = (page, at) => page.touchscreen.tap(viewport.width * at.x, viewport.height * at.y);
+
+// Answers the first-launch consent form and closes the app-open ad on the way to the home
+// screen's scene.
 async function reachHome(page) {
   return waitFor(
     "the home screen's scene",
     async () => {
       const scene = await sceneName(page);
-      if (scene === "InsectScene") return true;
-      if (scene === "Consent") {
-        // The consent form's accept button: the lower of its two buttons, across the middle.
-        await page.touchscreen.tap(viewport.width / 2, viewport.height * consentAcceptAt);
-      }
+      if (scene === "InsectScene") return (await objectActive(page, loadingScreen)) === 0;
+      await tap(page, scene === "Consent" ? acceptAt : closeAdAt);
       return false;
     },
     startTimeoutMs,
-    1000,
+    1500,
   );
 }
-const consentAcceptAt = Number(process.env.CHITIN_WEB_CONSENT_Y || 0.62);
-// TAP TO PLAY is a full-screen button on the home screen; its label sits just above the middle.
-const tapToPlayAt = { x: viewport.width / 2, y: viewport.height * 0.5 };
 
 async function main() {
   const { server, url } = await serve();
@@ -192,6 +200,10 @@ async function main() {
 
     await reachHome(page);
     check("consent and splash lead to the home screen", true);
+    // Browsers keep sound off until the page is touched; the consent answer was a touch.
+    const sound = await page.evaluate(() => window.Module.SDL2 && window.Module.SDL2.audioContext
+      ? window.Module.SDL2.audioContext.state : "no audio context");
+    check("sound is on after the first touch", sound === "running", sound);
     check("the game waits on the home screen", (await call(page, "chitin_web_game_state")) === 0);
 
     // The home screen settles (intro tweens) before its picture is taken.
@@ -201,48 +213,52 @@ async function main() {
     try {
       reference = readFileSync(referencePath);
     } catch {}
-    const update = process.env.CHITIN_WEB_UPDATE_REFERENCE === "1" || !reference;
-    await new Promise((r) => setTimeout(r, 3000));
-    if (update) {
+    const update = process.env.CHITIN_WEB_UPDATE_REFERENCE === "1";
+    if (update || !reference) {
+      await new Promise((r) => setTimeout(r, 3000));
       home = await shot(page, "home");
       mkdirSync(path.dirname(referencePath), { recursive: true });
       writeFileSync(referencePath, home);
-      console.log(`wrote the reference ${referencePath}`);
-      share = 0;
+      // A picture nobody looked at is no reference: without the flag this run still fails.
+      console.log(`wrote the reference ${referencePath}${update ? "" : " (none was there: look at it, then commit it)"}`);
+      share = update ? 0 : 1;
     } else {
-      // A breathing label and the idle animation move: a few tries before it counts as wrong.
-      for (let i = 0; i < 10 && share > maxDifferingShare; i++) {
+      // The label breathes: it counts as wrong only when no picture within the time matches.
+      const end = Date.now() + 30_000;
+      do {
         home = await shot(page, "home");
         share = await differingShare(scratch, home, reference);
         if (share > maxDifferingShare) await new Promise((r) => setTimeout(r, 500));
-      }
+      } while (share > maxDifferingShare && Date.now() < end);
     }
     check("the home screen matches its reference", share <= maxDifferingShare,
       `${(share * 100).toFixed(2)}% of pixels differ (at most ${maxDifferingShare * 100}%)`);
 
-    await page.touchscreen.tap(tapToPlayAt.x, tapToPlayAt.y);
+    await tap(page, tapToPlayAt);
     const started = await waitFor("a level to start", async () => (await call(page, "chitin_web_game_state")) === 1, 20_000)
       .then(() => true, () => false);
     check("a touch on TAP TO PLAY starts a level", started);
     const playing = await shot(page, "playing");
     check("the screen changed from the home screen", (await differingShare(scratch, playing, home)) > 0.01);
 
-    // Coins and level: the game's own keys, moved to values a fresh store never has.
-    const coinsBefore = await prefInt(page, "Coin");
-    const levelBefore = await prefInt(page, "LevelCounter");
+    // Coins and level: the game's own keys (the level under the track scene's name), moved to
+    // values a fresh store never has.
+    const coinsBefore = await prefInt(page, coinKey);
+    const levelBefore = await prefInt(page, levelKey);
+    check("a fresh store starts with coins", coinsBefore > 0, String(coinsBefore));
     const coins = Math.max(0, coinsBefore) + 1234;
     const level = Math.max(0, levelBefore) + 3;
-    check("coins are written to the store", (await setPrefInt(page, "Coin", coins)) === 1);
-    check("the level is written to the store", (await setPrefInt(page, "LevelCounter", level)) === 1);
+    check("coins are written to the store", (await setPrefInt(page, coinKey, coins)) === 1);
+    check("the level is written to the store", (await setPrefInt(page, levelKey, level)) === 1);
     await waitFor("the settings copy to IndexedDB", () =>
       page.evaluate(() => { const s = window.Module.chitinPrefsSync; return s && !s.running && !s.again && s.copies > 0; }), 10_000);
 
     await page.reload({ waitUntil: "load" });
     await page.waitForFunction(() => document.body.dataset.chitin, null, { timeout: startTimeoutMs });
     check("the game starts again after a reload", (await page.evaluate(() => document.body.dataset.chitin)) === "running");
-    check("coins survive a reload", (await prefInt(page, "Coin")) === coins, `${await prefInt(page, "Coin")} (want ${coins})`);
-    check("the level survives a reload", (await prefInt(page, "LevelCounter")) === level,
-      `${await prefInt(page, "LevelCounter")} (want ${level})`);
+    check("coins survive a reload", (await prefInt(page, coinKey)) === coins, `${await prefInt(page, coinKey)} (want ${coins})`);
+    check("the level survives a reload", (await prefInt(page, levelKey)) === level,
+      `${await prefInt(page, levelKey)} (want ${level})`);
     await reachHome(page);
     check("a reload lands on the home screen again", true);
     await shot(page, "after-reload");
