@@ -205,6 +205,8 @@ async function main() {
       ? window.Module.SDL2.audioContext.state : "no audio context");
     check("sound is on after the first touch", sound === "running", sound);
     check("the game waits on the home screen", (await call(page, "chitin_web_game_state")) === 0);
+    const navFailures = consoleLines.filter((l) => l.includes("navigation mesh not built"));
+    check("the level's navigation mesh is baked", navFailures.length === 0, navFailures[0] || "");
 
     // The home screen settles (intro tweens) before its picture is taken.
     let home;
