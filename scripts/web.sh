@@ -85,9 +85,9 @@ emcmake_build() {
     shift 2
     emcmake cmake -S "$src" -B "$cache/obj/$name" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS="$lib_flags" \
-        -DCMAKE_CXX_FLAGS="$lib_flags -fexceptions" -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
-    cmake --build "$cache/obj/$name" -j "$jobs" >/dev/null
-    cmake --install "$cache/obj/$name" >/dev/null
+        -DCMAKE_CXX_FLAGS="$lib_flags -fexceptions" -DBUILD_SHARED_LIBS=OFF "$@"
+    cmake --build "$cache/obj/$name" -j "$jobs"
+    cmake --install "$cache/obj/$name"
 }
 
 # Each library is built once; a stamp records that it finished.
@@ -96,7 +96,18 @@ build_lib() {
     local stamp="$prefix/stamps/$name-$libs_version"
     [ -f "$stamp" ] && return 0
     echo "web.sh: building $name for the browser (once; cached in $cache)"
-    "build_$name"
+    # Quiet unless it fails: then the end of its log says why.
+    local log="$cache/logs/$name.log"
+    mkdir -p "$cache/logs"
+    set +e
+    (set -e; "build_$name") >"$log" 2>&1
+    local rc=$?
+    set -e
+    if [ $rc -ne 0 ]; then
+        echo "web.sh: building $name failed; the end of $log:" >&2
+        tail -n 30 "$log" >&2
+        exit 1
+    fi
     mkdir -p "$prefix/stamps"
     touch "$stamp"
 }
@@ -128,7 +139,7 @@ build_sqlite() {
     mkdir -p "$obj" "$prefix/lib" "$prefix/include"
     # The amalgamation is made by the source tree's own build (it needs tclsh).
     if [ ! -f "$obj/sqlite3.c" ]; then
-        (cd "$obj" && "$src/configure" --disable-tcl >/dev/null && make -j "$jobs" sqlite3.c >/dev/null)
+        (cd "$obj" && "$src/configure" --disable-tcl && make -j "$jobs" sqlite3.c)
     fi
     # One thread uses the store; no extensions load in the browser.
     emcc $lib_flags -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c "$obj/sqlite3.c" \
@@ -207,7 +218,8 @@ build_libraries() {
 
 build_game() {
     emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCHITIN_WEB_PREFIX="$prefix" -DCHITIN_WERROR="${CHITIN_WERROR:-OFF}" >/dev/null
+        -DCHITIN_WEB_PREFIX="$prefix" -DCHITIN_WERROR="${CHITIN_WERROR:-OFF}" >/dev/null 2>&1 ||
+        { echo "web.sh: configuring build-web failed:" >&2; emcmake cmake -S . -B build-web >&2; exit 1; }
     cmake --build build-web -j "$jobs"
     echo "web.sh: built $root/build-web/index.html"
 }

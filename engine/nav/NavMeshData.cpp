@@ -20,9 +20,11 @@ constexpr int DT_VERTS_PER_POLYGON = 6;  // Detour's polygon size, kept for the 
 
 namespace {
 
+#ifndef CHITIN_NAV_NO_DETOUR
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxCorners = 256;
 constexpr int kMaxNodes = 4096;
+#endif
 // One tile: keep the voxel grid within what a phone can bake in a moment.
 constexpr int kMaxGridSide = 2048;
 constexpr unsigned short kWalkFlag = 1;

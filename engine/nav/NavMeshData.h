@@ -75,9 +75,11 @@ public:
 private:
     NavMeshData() = default;
 
+#ifndef CHITIN_NAV_NO_DETOUR
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
-    std::unique_ptr<NavMeshPolyGraph> graph_;  // set instead of the two above
+#endif
+    std::unique_ptr<NavMeshPolyGraph> graph_;  // set instead of Detour's mesh and query
     NavMeshBuildSettings settings_;
     Vector3 bmin_{0.f, 0.f, 0.f};
     Vector3 bmax_{0.f, 0.f, 0.f};
