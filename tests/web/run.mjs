@@ -29,10 +29,12 @@ const maxDifferingShare = 0.03;
 
 let failures = 0;
 let passes = 0;
+const began = Date.now();
 function check(name, ok, detail = "") {
   if (ok) passes++;
   else failures++;
-  console.log(`${ok ? "ok  " : "FAIL"} ${name}${detail ? ": " + detail : ""}`);
+  const at = ((Date.now() - began) / 1000).toFixed(0).padStart(4);
+  console.log(`${ok ? "ok  " : "FAIL"} ${at} s  ${name}${detail ? ": " + detail : ""}`);
 }
 
 function findChromium() {
@@ -75,10 +77,11 @@ async function shot(page, name) {
   return png;
 }
 
-// Compares two PNGs pixel by pixel inside a blank page of the same browser (no image library
-// needed). Resolves with the share of differing pixels, 1 for different sizes.
-async function differingShare(scratch, a, b) {
-  return scratch.evaluate(
+// Compares two PNGs pixel by pixel inside the page (no image library needed; a second page
+// would put the game's in the background, where the browser slows its frames). Resolves with
+// the share of differing pixels, 1 for different sizes.
+async function differingShare(page, a, b) {
+  return page.evaluate(
     async ({ a, b, tolerance }) => {
       async function pixels(b64) {
         const blob = await (await fetch("data:image/png;base64," + b64)).blob();
@@ -155,6 +158,7 @@ async function reachHome(page) {
     "the home screen's scene",
     async () => {
       const scene = await sceneName(page);
+      if (process.env.CHITIN_WEB_TRACE) console.log(`  ${((Date.now() - began) / 1000).toFixed(1)} s: ${scene}`);
       if (scene === "InsectScene") return (await objectActive(page, loadingScreen)) === 0;
       await tap(page, scene === "Consent" ? acceptAt : closeAdAt);
       return false;
@@ -190,7 +194,6 @@ async function main() {
     const page = browser.pages()[0] || (await browser.newPage());
     page.on("console", (m) => consoleLines.push(m.text()));
     page.on("pageerror", (e) => consoleLines.push("page error: " + e.message));
-    const scratch = await browser.newPage();
 
     const t0 = Date.now();
     await open(page, url);
@@ -229,7 +232,7 @@ async function main() {
       const end = Date.now() + 30_000;
       do {
         home = await shot(page, "home");
-        share = await differingShare(scratch, home, reference);
+        share = await differingShare(page, home, reference);
         if (share > maxDifferingShare) await new Promise((r) => setTimeout(r, 500));
       } while (share > maxDifferingShare && Date.now() < end);
     }
@@ -241,7 +244,7 @@ async function main() {
       .then(() => true, () => false);
     check("a touch on TAP TO PLAY starts a level", started);
     const playing = await shot(page, "playing");
-    check("the screen changed from the home screen", (await differingShare(scratch, playing, home)) > 0.01);
+    check("the screen changed from the home screen", (await differingShare(page, playing, home)) > 0.01);
 
     // Coins and level: the game's own keys (the level under the track scene's name), moved to
     // values a fresh store never has.
