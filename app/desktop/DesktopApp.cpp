@@ -54,7 +54,6 @@ struct DesktopApp::Impl {
     int width = 0, height = 0;  // offscreen size
     unsigned fbo = 0, colorRb = 0, depthRb = 0;
     SceneRenderer scene;
-    GlDialect dialect;
     UiRenderer ui;
     UiFonts fonts;
     Inspector inspector;
@@ -67,6 +66,11 @@ struct DesktopApp::Impl {
     bool adOverlayInstalled = false;
     bool quit = false;
     bool pointerToOverlay = false;
+#ifdef __EMSCRIPTEN__
+    GlDialect dialect{GlDialect::Flavour::Es};  // WebGL2
+#else
+    GlDialect dialect;
+#endif
     // The game's portrait view inside a wider window: its left edge and width, in drawable
     // pixels, with bars beside it.
     int viewX = 0, viewWidth = 0, drawableWidth = 0, drawableHeight = 0;

@@ -28,7 +28,7 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-void Routine::await_suspend(std::coroutine_handle<promise_type> caller) {
+void Routine::await_suspend(coro::coroutine_handle<promise_type> caller) {
     WaitRequest& w = caller.promise().wait;
     w.kind = WaitKind::Child;
     w.child = std::make_shared<Routine>(std::move(*this));

@@ -7,9 +7,9 @@
 //       co_await NextFrame{};
 //   }
 
-#include <coroutine>
 #include <functional>
 #include <memory>
+#include "engine/core/Coroutine.h"
 
 class Routine;
 
@@ -30,14 +30,14 @@ public:
         WaitRequest wait;
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}
@@ -51,7 +51,7 @@ public:
 
     // co_await on another routine: it starts at once and the caller resumes after it ends.
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<promise_type> caller);
+    void await_suspend(coro::coroutine_handle<promise_type> caller);
     void await_resume() const noexcept {}
 
 private:
@@ -63,7 +63,7 @@ template <WaitKind K>
 struct TimedWait {
     float seconds = 0.f;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
         WaitRequest& w = h.promise().wait;
         w.kind = K;
         w.seconds = seconds;
@@ -79,7 +79,7 @@ using WaitForSecondsRealtime = routine_detail::TimedWait<WaitKind::SecondsRealti
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
         h.promise().wait.kind = WaitKind::NextFrame;
     }
     void await_resume() const noexcept {}
@@ -87,7 +87,7 @@ struct NextFrame {
 
 struct NextFixedStep {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
         h.promise().wait.kind = WaitKind::NextFixedStep;
     }
     void await_resume() const noexcept {}
@@ -96,7 +96,7 @@ struct NextFixedStep {
 struct WaitUntil {
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
         WaitRequest& w = h.promise().wait;
         w.kind = WaitKind::Until;
         w.until = predicate;
@@ -107,7 +107,7 @@ struct WaitUntil {
 struct WaitWhile {
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
         WaitRequest& w = h.promise().wait;
         w.kind = WaitKind::Until;
         w.until = [p = predicate] { return !p(); };

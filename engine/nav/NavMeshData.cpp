@@ -1,10 +1,15 @@
 #include "engine/nav/NavMeshData.h"
 #include "engine/math/IsFinite.h"
+#include "engine/nav/NavMeshPolyGraph.h"
 
+#ifndef CHITIN_NAV_NO_DETOUR
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
+#else
+constexpr int DT_VERTS_PER_POLYGON = 6;  // Detour's polygon size, kept for the same bake
+#endif
 #include <Recast.h>
 
 #include <algorithm>
@@ -15,17 +20,22 @@
 #include <glm/glm.hpp>
 
 // A finished bake: Detour's tile bytes and the bounds of what went in.
+// What a bake leaves for each mesh made from it: Detour's tile, or the polygon graph that
+// answers the queries where Detour is not built.
 struct NavMeshBake {
     std::vector<unsigned char> tile;
+    std::shared_ptr<const NavMeshPolyGraph> graph;
     Vector3 bmin{0.f, 0.f, 0.f};
     Vector3 bmax{0.f, 0.f, 0.f};
 };
 
 namespace {
 
+#ifndef CHITIN_NAV_NO_DETOUR
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxCorners = 256;
 constexpr int kMaxNodes = 4096;
+#endif
 // One tile: keep the voxel grid within what a phone can bake in a moment.
 constexpr int kMaxGridSide = 2048;
 constexpr unsigned short kWalkFlag = 1;
@@ -54,9 +64,58 @@ struct RcPtr {
     T& operator*() const { return *p; }
 };
 
+#ifndef CHITIN_NAV_NO_DETOUR
 const dtQueryFilter& AllAreas() {
     static const dtQueryFilter filter;  // includes every flag, every area at cost 1
     return filter;
+}
+#endif
+
+// Recast's polygons as our polygon graph: the same vertices Detour would make of them, the
+// walkable polygons only (the ones Detour's filter lets through), heights from the detail mesh.
+std::unique_ptr<NavMeshPolyGraph> GraphFromRecast(const rcPolyMesh& pm,
+                                                  const rcPolyMeshDetail& dm) {
+    std::vector<Vector3> verts;
+    verts.reserve(static_cast<size_t>(pm.nverts));
+    for (int i = 0; i < pm.nverts; ++i) {
+        const unsigned short* v = &pm.verts[i * 3];
+        verts.emplace_back(pm.bmin[0] + static_cast<float>(v[0]) * pm.cs,
+                           pm.bmin[1] + static_cast<float>(v[1]) * pm.ch,
+                           pm.bmin[2] + static_cast<float>(v[2]) * pm.cs);
+    }
+    std::vector<int> index(static_cast<size_t>(pm.npolys), NavMeshPolyGraph::kWall);
+    int kept = 0;
+    for (int i = 0; i < pm.npolys; ++i) {
+        if (pm.flags[i] != 0) index[static_cast<size_t>(i)] = kept++;
+    }
+    std::vector<NavMeshPolyGraph::Poly> polys;
+    polys.reserve(static_cast<size_t>(kept));
+    for (int i = 0; i < pm.npolys; ++i) {
+        if (index[static_cast<size_t>(i)] == NavMeshPolyGraph::kWall) continue;
+        const unsigned short* p = &pm.polys[i * 2 * pm.nvp];
+        NavMeshPolyGraph::Poly poly;
+        for (int j = 0; j < pm.nvp && p[j] != RC_MESH_NULL_IDX; ++j) {
+            poly.verts.push_back(p[j]);
+            const unsigned short n = p[pm.nvp + j];
+            // 0x8000 marks an edge on the tile's border: a wall in a one-tile mesh.
+            const bool wall = n == RC_MESH_NULL_IDX || (n & 0x8000) || n >= pm.npolys;
+            poly.neighbours.push_back(wall ? NavMeshPolyGraph::kWall : index[n]);
+        }
+        if (i < dm.nmeshes) {
+            const unsigned int* m = &dm.meshes[i * 4];
+            for (unsigned int t = 0; t < m[3]; ++t) {
+                const unsigned char* tri = &dm.tris[(m[2] + t) * 4];
+                std::array<Vector3, 3> corners;
+                for (int k = 0; k < 3; ++k) {
+                    const float* dv = &dm.verts[(m[0] + tri[k]) * 3];
+                    corners[static_cast<size_t>(k)] = Vector3(dv[0], dv[1], dv[2]);
+                }
+                poly.detail.push_back(corners);
+            }
+        }
+        polys.push_back(std::move(poly));
+    }
+    return std::make_unique<NavMeshPolyGraph>(std::move(verts), std::move(polys));
 }
 
 // Appends the 12 triangles of a box, each wound so Recast's normal (cross of its first two
@@ -138,6 +197,7 @@ bool NavMeshSameInput(const NavMeshBuildSettings& sa, const std::vector<NavMeshB
 // level (a retry, the next attempt) bakes the same ground again, so the last few bakes are
 // kept and their tiles reused.
 struct NavMeshCacheEntry {
+    NavMeshQueryKind kind;
     NavMeshBuildSettings settings;
     std::vector<NavMeshBuildBox> boxes;
     std::shared_ptr<const NavMeshBake> bake;
@@ -151,31 +211,50 @@ std::vector<NavMeshCacheEntry>& NavMeshCache() {
 }  // namespace
 
 NavMeshData::~NavMeshData() {
+#ifndef CHITIN_NAV_NO_DETOUR
     dtFreeNavMeshQuery(query_);
     dtFreeNavMesh(mesh_);
+#endif
 }
 
 std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshBuildSettings& settings,
                                                 const std::vector<NavMeshBuildBox>& boxes,
-                                                std::string& error) {
+                                                std::string& error, NavMeshQueryKind kind) {
+#ifdef CHITIN_NAV_NO_DETOUR
+    kind = NavMeshQueryKind::PolyGraph;
+#endif
     if (!ValidSettings(settings, error)) return nullptr;
     auto& cache = NavMeshCache();
     for (size_t i = 0; i < cache.size(); ++i) {
-        if (!NavMeshSameInput(settings, boxes, cache[i].settings, cache[i].boxes)) continue;
+        if (cache[i].kind != kind ||
+            !NavMeshSameInput(settings, boxes, cache[i].settings, cache[i].boxes))
+            continue;
         std::shared_ptr<const NavMeshBake> bake = cache[i].bake;
         std::rotate(cache.begin() + static_cast<std::ptrdiff_t>(i),
                     cache.begin() + static_cast<std::ptrdiff_t>(i) + 1, cache.end());
         return FromBake(settings, *bake, error);
     }
     auto bake = std::make_shared<NavMeshBake>();
-    if (!Bake(settings, boxes, *bake, error)) return nullptr;
+    if (!Bake(settings, boxes, kind, *bake, error)) return nullptr;
     if (cache.size() >= kNavMeshCacheSize) cache.erase(cache.begin());
-    cache.push_back({settings, boxes, bake});
+    cache.push_back({kind, settings, boxes, bake});
     return FromBake(settings, *bake, error);
 }
 
 std::unique_ptr<NavMeshData> NavMeshData::FromBake(const NavMeshBuildSettings& settings,
                                                    const NavMeshBake& bake, std::string& error) {
+    if (bake.graph) {
+        std::unique_ptr<NavMeshData> out(new NavMeshData());
+        out->settings_ = settings;
+        out->bmin_ = bake.bmin;
+        out->bmax_ = bake.bmax;
+        out->graph_ = std::make_unique<NavMeshPolyGraph>(*bake.graph);
+        return out;
+    }
+#ifdef CHITIN_NAV_NO_DETOUR
+    error = "no polygon graph in the bake";
+    return nullptr;
+#else
     // Detour takes the tile's memory over, so each mesh gets its own copy.
     auto* data =
         static_cast<unsigned char*>(dtAlloc(static_cast<int>(bake.tile.size()), DT_ALLOC_PERM));
@@ -201,11 +280,12 @@ std::unique_ptr<NavMeshData> NavMeshData::FromBake(const NavMeshBuildSettings& s
         return nullptr;
     }
     return out;
+#endif
 }
 
 bool NavMeshData::Bake(const NavMeshBuildSettings& settings,
-                       const std::vector<NavMeshBuildBox>& boxes, NavMeshBake& bake,
-                       std::string& error) {
+                       const std::vector<NavMeshBuildBox>& boxes, NavMeshQueryKind kind,
+                       NavMeshBake& bake, std::string& error) {
     const float cs = settings.cellSize;
     const float ch = settings.cellHeight;
     const float slope = std::clamp(settings.agentMaxSlope, 0.f, 89.9f);
@@ -291,6 +371,16 @@ bool NavMeshData::Bake(const NavMeshBuildSettings& settings,
         pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
         if (pmesh->areas[i] == RC_WALKABLE_AREA) pmesh->areas[i] = 0;
     }
+    bake.bmin = Vector3(bmin[0], bmin[1], bmin[2]);
+    bake.bmax = Vector3(bmax[0], bmax[1], bmax[2]);
+    if (kind == NavMeshQueryKind::PolyGraph) {
+        bake.graph = GraphFromRecast(*pmesh, *dmesh);
+        return true;
+    }
+#ifdef CHITIN_NAV_NO_DETOUR
+    error = "this build has no Detour";
+    return false;
+#else
 
     dtNavMeshCreateParams params{};
     params.verts = pmesh->verts;
@@ -321,11 +411,11 @@ bool NavMeshData::Bake(const NavMeshBuildSettings& settings,
     }
     bake.tile.assign(data, data + dataSize);
     dtFree(data);
-    bake.bmin = Vector3(bmin[0], bmin[1], bmin[2]);
-    bake.bmax = Vector3(bmax[0], bmax[1], bmax[2]);
     return true;
+#endif
 }
 
+#ifndef CHITIN_NAV_NO_DETOUR
 namespace {
 // Keeps the polygon whose closest point is nearest to p in plain 3D distance, over every
 // polygon the box touches (no result buffer to overflow on a large mesh).
@@ -353,10 +443,19 @@ private:
     const float* p_;
 };
 }  // namespace
+#endif
 
 bool NavMeshData::FindNearest(const Vector3& p, const Vector3& halfExtents, Vector3& point,
                               PolyRef& poly) const {
     poly = 0;
+    if (graph_) {
+        for (int i = 0; i < 3; ++i) {
+            if (!(halfExtents[i] >= 0.f) || !IsFinite(p[i])) return false;
+        }
+        poly = graph_->FindNearest(p, halfExtents, point);
+        return poly != 0;
+    }
+#ifndef CHITIN_NAV_NO_DETOUR
     // Detour walks every tile cell the box covers, even empty ones: clip the box to the mesh so
     // a huge search radius costs no more than the mesh itself.
     const float margin = 0.1f;
@@ -378,11 +477,16 @@ bool NavMeshData::FindNearest(const Vector3& p, const Vector3& halfExtents, Vect
     poly = nearest.best;
     point = Vector3(nearest.point[0], nearest.point[1], nearest.point[2]);
     return true;
+#else
+    return false;
+#endif
 }
 
 NavMeshPathStatus NavMeshData::FindPath(const Vector3& start, PolyRef startPoly, const Vector3& end,
                                         PolyRef endPoly, std::vector<Vector3>& corners) const {
     corners.clear();
+    if (graph_) return graph_->FindPath(start, startPoly, end, endPoly, corners);
+#ifndef CHITIN_NAV_NO_DETOUR
     const float spos[3] = {start.x, start.y, start.z};
     float epos[3] = {end.x, end.y, end.z};
     dtPolyRef polys[kMaxPathPolys];
@@ -410,10 +514,15 @@ NavMeshPathStatus NavMeshData::FindPath(const Vector3& start, PolyRef startPoly,
         corners.emplace_back(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
     }
     return partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+#else
+    return NavMeshPathStatus::PathInvalid;
+#endif
 }
 
 Vector3 NavMeshData::MoveAlongSurface(const Vector3& start, PolyRef& poly,
                                       const Vector3& target) const {
+    if (graph_) return graph_->MoveAlongSurface(start, poly, target);
+#ifndef CHITIN_NAV_NO_DETOUR
     const float spos[3] = {start.x, start.y, start.z};
     const float tpos[3] = {target.x, target.y, target.z};
     float result[3];
@@ -428,10 +537,18 @@ Vector3 NavMeshData::MoveAlongSurface(const Vector3& start, PolyRef& poly,
     float h = result[1];
     if (dtStatusSucceed(query_->getPolyHeight(poly, result, &h))) result[1] = h;
     return Vector3(result[0], result[1], result[2]);
+#else
+    return start;
+#endif
 }
 
 int NavMeshData::polygonCount() const {
+    if (graph_) return graph_->polygonCount();
+#ifndef CHITIN_NAV_NO_DETOUR
     const dtNavMesh* mesh = mesh_;
     const dtMeshTile* tile = mesh->getTile(0);
     return tile && tile->header ? tile->header->polyCount : 0;
+#else
+    return 0;
+#endif
 }

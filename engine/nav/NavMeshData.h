@@ -15,6 +15,7 @@
 class dtNavMesh;
 class dtNavMeshQuery;
 struct NavMeshBake;
+class NavMeshPolyGraph;
 
 // Voxel and agent sizes of a bake, in metres and degrees.
 struct NavMeshBuildSettings {
@@ -37,6 +38,10 @@ struct NavMeshBuildBox {
 
 enum class NavMeshPathStatus { PathComplete, PathPartial, PathInvalid };
 
+// What answers the queries over the baked polygons: Detour, or our own polygon graph (the
+// only one in a build without Detour, CHITIN_NAV_NO_DETOUR: the browser build).
+enum class NavMeshQueryKind { Detour, PolyGraph };
+
 class NavMeshData {
 public:
     using PolyRef = uint32_t;  // Detour's 32-bit polygon reference (the Debian build's default)
@@ -49,7 +54,8 @@ public:
     // settings are unusable. The same boxes and settings as a recent bake reuse its result.
     static std::unique_ptr<NavMeshData> Build(const NavMeshBuildSettings& settings,
                                               const std::vector<NavMeshBuildBox>& boxes,
-                                              std::string& error);
+                                              std::string& error,
+                                              NavMeshQueryKind kind = NavMeshQueryKind::Detour);
 
     // Nearest point on the mesh inside the box of the given half extents around p.
     bool FindNearest(const Vector3& p, const Vector3& halfExtents, Vector3& point,
@@ -70,13 +76,16 @@ public:
 private:
     NavMeshData() = default;
     static bool Bake(const NavMeshBuildSettings& settings,
-                     const std::vector<NavMeshBuildBox>& boxes, NavMeshBake& bake,
-                     std::string& error);
+                     const std::vector<NavMeshBuildBox>& boxes, NavMeshQueryKind kind,
+                     NavMeshBake& bake, std::string& error);
     static std::unique_ptr<NavMeshData> FromBake(const NavMeshBuildSettings& settings,
                                                  const NavMeshBake& bake, std::string& error);
 
+#ifndef CHITIN_NAV_NO_DETOUR
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
+#endif
+    std::unique_ptr<NavMeshPolyGraph> graph_;  // set instead of Detour's mesh and query
     NavMeshBuildSettings settings_;
     Vector3 bmin_{0.f, 0.f, 0.f};
     Vector3 bmax_{0.f, 0.f, 0.f};

@@ -403,7 +403,8 @@ void PhysicsSystem::Impl::Refresh(int slot) {
 
     uint32_t chain = 0;
     for (Transform* p = t->parent(); p; p = p->parent()) {
-        uintptr_t v = reinterpret_cast<uintptr_t>(p);
+        // 64 bits wide whatever the pointer size: a 32-bit shift of a 32-bit pointer is undefined.
+        const uint64_t v = reinterpret_cast<uintptr_t>(p);
         chain = chain * 1000003u + static_cast<uint32_t>(v ^ (v >> 32)) + 1u;
     }
     if (chain != rec.chain) {

@@ -720,9 +720,14 @@ std::vector<PlayerPrefs::Entry> PlayerPrefs::Keys() {
         if (const auto* i = std::get_if<int32_t>(&v)) {
             e.value = std::to_string(*i);
         } else if (const auto* f = std::get_if<float>(&v)) {
+#ifdef __cpp_lib_to_chars
             char buf[32];
             const auto res = std::to_chars(buf, buf + sizeof buf, *f);
             e.value.assign(buf, res.ptr);
+#else
+            // The browser build's C++ library has no float to_chars; fmt's is shortest too.
+            e.value = fmt::format("{}", *f);
+#endif
         } else {
             e.value = std::get<std::string>(v);
         }

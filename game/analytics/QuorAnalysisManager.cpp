@@ -1,8 +1,10 @@
 #include "game/analytics/QuorAnalysisManager.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -49,8 +51,19 @@ double ParseRemainder(const std::string& key) {
     std::string text = PlayerPrefs::GetString(key, "0");
     double v = 0.0;
     const char* end = text.data() + text.size();
+#ifdef __cpp_lib_to_chars
     auto [p, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc() || p != end || !std::isfinite(v)) {
+    const bool parsed = ec == std::errc() && p == end;
+#else
+    // The browser build's C++ library has no floating-point from_chars: strtod, held to the
+    // same plain decimal form (no blanks, sign '+' or hex).
+    const bool plain = !text.empty() && text.find_first_of(" \t\n\v\f\r+xX") == std::string::npos;
+    char* p = nullptr;
+    errno = 0;
+    v = plain ? std::strtod(text.c_str(), &p) : 0.0;
+    const bool parsed = plain && p == end && errno != ERANGE;
+#endif
+    if (!parsed || !std::isfinite(v)) {
         Debug::LogWarning("Ignoring unreadable revenue remainder under {}", key);
         return 0.0;
     }
