@@ -9,9 +9,14 @@
 
 namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
-// Enough for smooth shading on a phone-sized view; a track shows hundreds of these at once.
-constexpr int kSlices = 24;
-constexpr int kStacks = 12;
+// How finely the round shapes are cut: enough for smooth shading up close; far or small pieces
+// take the low detail, half as fine each way, since a track shows hundreds of creatures at once.
+struct Tessellation {
+    int slices, stacks;
+    int Cut(int n) const { return std::max(4, n * slices / 24); }  // a count made for full detail
+};
+constexpr Tessellation kFullDetail{24, 12};
+constexpr Tessellation kLowDetail{12, 6};
 
 void Push(MeshData& m, glm::vec3 p, glm::vec3 n) {
     m.vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}});
@@ -24,36 +29,36 @@ void Quad(MeshData& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
 
 // A grid of rings around the Y axis: ring(i) gives the radius and height of ring i.
 template <class F>
-void Lathe(MeshData& m, int rings, F ring) {
+void Lathe(MeshData& m, const Tessellation& t, int rings, F ring) {
     uint32_t base = static_cast<uint32_t>(m.vertices.size());
     for (int i = 0; i <= rings; ++i) {
         auto [r, y, ny] = ring(i);
-        for (int s = 0; s <= kSlices; ++s) {
-            float a = 2.f * kPi * s / kSlices;
+        for (int s = 0; s <= t.slices; ++s) {
+            float a = 2.f * kPi * s / t.slices;
             glm::vec3 dir(std::sin(a), 0.f, std::cos(a));
             glm::vec3 n = glm::normalize(dir * std::sqrt(std::max(0.f, 1.f - ny * ny)) +
                                          glm::vec3(0.f, ny, 0.f));
             Push(m, dir * r + glm::vec3(0.f, y, 0.f), n);
         }
     }
-    const uint32_t row = kSlices + 1;
+    const uint32_t row = t.slices + 1;
     for (int i = 0; i < rings; ++i) {
-        for (int s = 0; s < kSlices; ++s) {
+        for (int s = 0; s < t.slices; ++s) {
             uint32_t a = base + i * row + s, b = a + 1, c = a + row + 1, d = a + row;
             Quad(m, a, b, c, d);
         }
     }
 }
 
-void Disc(MeshData& m, float y, float radius, bool up) {
+void Disc(MeshData& m, const Tessellation& t, float y, float radius, bool up) {
     uint32_t centre = static_cast<uint32_t>(m.vertices.size());
     glm::vec3 n(0.f, up ? 1.f : -1.f, 0.f);
     Push(m, {0.f, y, 0.f}, n);
-    for (int s = 0; s <= kSlices; ++s) {
-        float a = 2.f * kPi * s / kSlices;
+    for (int s = 0; s <= t.slices; ++s) {
+        float a = 2.f * kPi * s / t.slices;
         Push(m, {std::sin(a) * radius, y, std::cos(a) * radius}, n);
     }
-    for (int s = 0; s < kSlices; ++s) {
+    for (int s = 0; s < t.slices; ++s) {
         uint32_t a = centre + 1 + s, b = a + 1;
         if (up) {
             m.indices.insert(m.indices.end(), {centre, a, b});
@@ -80,23 +85,23 @@ MeshData Cube() {
     return m;
 }
 
-MeshData Sphere(float radius) {
+MeshData Sphere(const Tessellation& t, float radius) {
     MeshData m;
-    Lathe(m, kStacks, [&](int i) {
-        float phi = kPi * i / kStacks;  // 0 at the bottom pole
+    Lathe(m, t, t.stacks, [&](int i) {
+        float phi = kPi * i / t.stacks;  // 0 at the bottom pole
         float ny = -std::cos(phi);
         return std::tuple{std::sin(phi) * radius, ny * radius, ny};
     });
     return m;
 }
 
-MeshData Capsule() {
+MeshData Capsule(const Tessellation& t) {
     MeshData m;
     // Two hemispheres of radius 0.5 joined by a straight run, 2 tall in all.
-    const int half = kStacks / 2;
-    Lathe(m, kStacks + 1, [&](int i) {
+    const int half = t.stacks / 2;
+    Lathe(m, t, t.stacks + 1, [&](int i) {
         int k = i <= half ? i : i - 1;
-        float phi = kPi * k / kStacks;
+        float phi = kPi * k / t.stacks;
         float ny = -std::cos(phi);
         float y = ny * 0.5f + (i <= half ? -0.5f : 0.5f);
         return std::tuple{std::sin(phi) * 0.5f, y, ny};
@@ -104,20 +109,22 @@ MeshData Capsule() {
     return m;
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(const Tessellation& t) {
     MeshData m;
-    Lathe(m, 1, [](int i) { return std::tuple{0.5f, i == 0 ? -1.f : 1.f, 0.f}; });
-    Disc(m, 1.f, 0.5f, true);
-    Disc(m, -1.f, 0.5f, false);
+    Lathe(m, t, 1, [](int i) { return std::tuple{0.5f, i == 0 ? -1.f : 1.f, 0.f}; });
+    Disc(m, t, 1.f, 0.5f, true);
+    Disc(m, t, -1.f, 0.5f, false);
     return m;
 }
 
-MeshData Cone() {
+MeshData Cone(const Tessellation& t) {
     MeshData m;
     // The slanted side's normal tilts up by the half angle (radius 0.5 over height 1).
     const float ny = 0.5f / std::sqrt(1.25f);
-    Lathe(m, 1, [&](int i) { return std::tuple{i == 0 ? 0.5f : 0.f, i == 0 ? -0.5f : 0.5f, ny}; });
-    Disc(m, -0.5f, 0.5f, false);
+    Lathe(m, t, 1, [&](int i) {
+        return std::tuple{i == 0 ? 0.5f : 0.f, i == 0 ? -0.5f : 0.5f, ny};
+    });
+    Disc(m, t, -0.5f, 0.5f, false);
     return m;
 }
 
@@ -170,7 +177,7 @@ MeshData Sweep(int around, int along, F point, A axis) {
 
 // Diameter 1 across and 1 long on Z, the front (+Z) full and the back drawn to a blunt point:
 // a body segment or an abdomen.
-MeshData Egg() {
+MeshData Egg(const Tessellation& t) {
     auto point = [](float u, float v) {
         float a = 2.f * kPi * u;
         float t = kPi * v;  // 0 at the back pole
@@ -180,12 +187,12 @@ MeshData Egg() {
         return glm::vec3(std::sin(a) * r, std::cos(a) * r, z);
     };
     auto axis = [&](float v) { return glm::vec3(0.f, 0.f, -0.5f * std::cos(kPi * v)); };
-    return Sweep(kSlices, kStacks, point, axis);
+    return Sweep(t.slices, t.stacks, point, axis);
 }
 
 // A leg or antenna piece hanging from its joint at the origin down to y = -1, 1 across at the
 // joint and narrower at the far end, both ends rounded.
-MeshData Limb() {
+MeshData Limb(const Tessellation& t) {
     auto radius = [](float y) { return 0.5f - 0.2f * (-y); };  // y in [-1, 0]
     auto point = [&](float u, float v) {
         float a = 2.f * kPi * u;
@@ -206,12 +213,12 @@ MeshData Limb() {
         return glm::vec3(std::sin(a) * r, y, std::cos(a) * r);
     };
     auto axis = [&](float v) { return glm::vec3(0.f, point(0.f, v).y, 0.f); };
-    return Sweep(16, 12, point, axis);
+    return Sweep(t.Cut(16), t.Cut(12), point, axis);
 }
 
 // A wing blade from its root at the origin back to z = -1, 1 across at its widest, with a thin
 // rim so it reads from both sides.
-MeshData Wing() {
+MeshData Wing(const Tessellation& t) {
     auto point = [](float u, float v) {
         float a = 2.f * kPi * u;
         float t = kPi * v;
@@ -221,25 +228,25 @@ MeshData Wing() {
         return glm::vec3(std::cos(a) * half, std::sin(a) * 0.02f, z);
     };
     auto axis = [](float v) { return glm::vec3(0.f, 0.f, -0.5f + 0.5f * std::cos(kPi * v)); };
-    return Sweep(8, 14, point, axis);  // flat: a thin rim, rings along the outline
+    return Sweep(8, t.Cut(14), point, axis);  // flat: a thin rim, rings along the outline
 }
 
 // The upper half of a sphere of diameter 1, standing on y = 0, closed underneath: a shell, a
 // wing case, a cap.
-MeshData Dome() {
+MeshData Dome(const Tessellation& t) {
     MeshData m;
-    Lathe(m, kStacks / 2, [](int i) {
-        float phi = 0.5f * kPi + 0.5f * kPi * static_cast<float>(i) / (kStacks / 2);
+    Lathe(m, t, t.stacks / 2, [&](int i) {
+        float phi = 0.5f * kPi + 0.5f * kPi * static_cast<float>(i) / (t.stacks / 2);
         float ny = -std::cos(phi);
         return std::tuple{std::sin(phi) * 0.5f, ny * 0.5f, ny};
     });
-    Disc(m, 0.f, 0.5f, false);
+    Disc(m, t, 0.f, 0.5f, false);
     return m;
 }
 
 // A horn from a base 1 across at the origin, rising along +Y to a point at y = 1 and curving
 // toward +Z as it goes: a horn, a mandible or a stinger, turned as each needs.
-MeshData Hook() {
+MeshData Hook(const Tessellation& t) {
     auto centre = [](float v) { return glm::vec3(0.f, v, 0.45f * v * v); };
     auto point = [&](float u, float v) {
         float a = 2.f * kPi * u;
@@ -251,8 +258,8 @@ MeshData Hook() {
         glm::vec3 up = glm::cross(tangent, side);
         return c + (side * std::sin(a) + up * std::cos(a)) * r;
     };
-    MeshData m = Sweep(16, 12, point, centre);
-    Disc(m, 0.f, 0.5f, false);
+    MeshData m = Sweep(t.Cut(16), t.Cut(12), point, centre);
+    Disc(m, t, 0.f, 0.5f, false);
     return m;
 }
 
@@ -267,32 +274,33 @@ MeshData Plane(float size, glm::vec3 n, glm::vec3 u, glm::vec3 v) {
 }
 }  // namespace
 
-MeshData PrimitiveMeshes::Build(PrimitiveMesh mesh) {
+MeshData PrimitiveMeshes::Build(PrimitiveMesh mesh, Detail detail) {
+    const Tessellation& t = detail == Detail::Low ? kLowDetail : kFullDetail;
     switch (mesh) {
         case PrimitiveMesh::Cube:
             return Cube();
         case PrimitiveMesh::Sphere:
-            return Sphere(0.5f);
+            return Sphere(t, 0.5f);
         case PrimitiveMesh::Capsule:
-            return Capsule();
+            return Capsule(t);
         case PrimitiveMesh::Cylinder:
-            return Cylinder();
+            return Cylinder(t);
         case PrimitiveMesh::Cone:
-            return Cone();
+            return Cone(t);
         case PrimitiveMesh::Plane:
             return Plane(10.f, {0, 1, 0}, {0, 0, 1}, {1, 0, 0});
         case PrimitiveMesh::Quad:
             return Plane(1.f, {0, 0, -1}, {0, 1, 0}, {1, 0, 0});
         case PrimitiveMesh::Egg:
-            return Egg();
+            return Egg(t);
         case PrimitiveMesh::Limb:
-            return Limb();
+            return Limb(t);
         case PrimitiveMesh::Wing:
-            return Wing();
+            return Wing(t);
         case PrimitiveMesh::Dome:
-            return Dome();
+            return Dome(t);
         case PrimitiveMesh::Hook:
-            return Hook();
+            return Hook(t);
     }
     return Cube();
 }

@@ -21,5 +21,7 @@ struct MeshData {
 
 class PrimitiveMeshes {
 public:
-    static MeshData Build(PrimitiveMesh mesh);
+    // Low: the round shapes cut half as finely, for pieces that cover few pixels.
+    enum class Detail { Full, Low };
+    static MeshData Build(PrimitiveMesh mesh, Detail detail = Detail::Full);
 };

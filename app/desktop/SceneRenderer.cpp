@@ -426,7 +426,9 @@ uint64_t SceneryMixBits(uint64_t h, float v) {
 }
 
 constexpr float kSceneryChunk = 16.f;
-constexpr float kTrackLeadIn = 12.f;  // metres of track drawn past each end of a path
+constexpr float kTrackLeadIn = 12.f;
+constexpr float kLowDetailPixels = 40.f;  // a piece's radius on screen below which it is cut coarse
+                                          // // metres of track drawn past each end of a path
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
@@ -504,8 +506,12 @@ bool SceneRenderer::Init(const GlDialect& dialect, std::string& error) {
                                   mv.position[2] * mv.position[2]);
         m.radius = std::sqrt(r2);
     };
-    for (int i = 0; i < static_cast<int>(meshes_.size()); ++i)
-        upload(PrimitiveMeshes::Build(static_cast<PrimitiveMesh>(i)), meshes_[i]);
+    for (size_t i = 0; i < kPrimitiveMeshCount; ++i) {
+        const auto kind = static_cast<PrimitiveMesh>(i);
+        upload(PrimitiveMeshes::Build(kind), meshes_[i]);
+        upload(PrimitiveMeshes::Build(kind, PrimitiveMeshes::Detail::Low),
+               meshes_[i + kPrimitiveMeshCount]);
+    }
     for (int i = 0; i < SceneryMeshes::kCount; ++i)
         upload(SceneryMeshes::Build(static_cast<SceneryMeshes::Kind>(i)), sceneryMeshes_[i]);
 
@@ -595,6 +601,7 @@ SceneRenderer::DrawView SceneRenderer::CurrentView(int width, int height) const 
     }
     if (RenderSettings::fog && RenderSettings::fogEnd > RenderSettings::fogStart)
         v.cullDistance = RenderSettings::fogEnd;
+    v.pixelsPerUnit = std::fabs(v.projection[1][1]) * 0.5f * static_cast<float>(height);
     return v;
 }
 
@@ -696,7 +703,7 @@ void SceneRenderer::Collect(GameObject& go, const glm::mat4* pose, int creature,
 
 void SceneRenderer::CollectMesh(GameObject& go, const MeshRenderer& r, const glm::mat4* pose,
                                 int creature, const DrawView& v) {
-    const size_t meshIndex = static_cast<size_t>(r.mesh) % meshes_.size();
+    const size_t meshIndex = static_cast<size_t>(r.mesh) % kPrimitiveMeshCount;
     glm::mat4 model = go.transform()->localToWorldMatrix();
     if (pose) model = *pose * model;
     const glm::vec3 centre(model[3]);
@@ -715,8 +722,12 @@ void SceneRenderer::CollectMesh(GameObject& go, const MeshRenderer& r, const glm
     const bool seeThrough = r.transparent || m.color.a < 0.999f;
     MeshItem item;
     SceneFillInstance(&item.instance, model, m.color, static_cast<float>(m.shading), m.emission);
-    item.mesh = static_cast<int>(meshIndex);
     item.depth = glm::length(centre - v.eye);
+    // The renderer is vertex-bound on software GL: a piece a few pixels across takes the
+    // coarse cut, which looks the same at that size.
+    const bool small = radius * v.pixelsPerUnit < kLowDetailPixels * std::max(item.depth, 1e-3f);
+    item.mesh = static_cast<int>(meshIndex + (small ? kPrimitiveMeshCount : 0));
+    if (small) ++stats_.lowDetail;
     if (seeThrough) {
         transparent_.push_back(item);
     } else {

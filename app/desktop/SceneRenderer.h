@@ -51,7 +51,8 @@ public:
         int particles = 0;
         int scenery = 0;  // scenery parts drawn
         int shadows = 0;
-        int culled = 0;  // mesh renderers and scenery chunks skipped (fog, out of view)
+        int culled = 0;     // mesh renderers and scenery chunks skipped (fog, out of view)
+        int lowDetail = 0;  // mesh renderers drawn with the coarse cut
     };
     const Stats& stats() const { return stats_; }
 
@@ -88,7 +89,8 @@ private:
         glm::mat4 view{1.f}, projection{1.f}, viewProjection{1.f};
         glm::vec3 eye{0.f}, right{1.f, 0.f, 0.f}, up{0.f, 1.f, 0.f};
         std::array<glm::vec4, 6> planes{};
-        float cullDistance = 1e9f;  // past this everything is fog
+        float cullDistance = 1e9f;     // past this everything is fog
+        float pixelsPerUnit = 1000.f;  // screen pixels a unit spans at unit distance
     };
     struct CachedRibbon {
         GpuMesh mesh;
@@ -155,7 +157,8 @@ private:
     ColorUniforms colorU_;
     SkyUniforms skyU_;
     ShadowUniforms shadowU_;
-    std::array<GpuMesh, kPrimitiveMeshCount> meshes_{};
+    // Each kind at full detail, then the same kinds at low detail (pieces that cover few pixels).
+    std::array<GpuMesh, 2 * kPrimitiveMeshCount> meshes_{};
     std::array<GpuMesh, SceneryMeshes::kCount> sceneryMeshes_{};
     unsigned groundTex_ = 0;
     unsigned instanceVbo_ = 0;

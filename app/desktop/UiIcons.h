@@ -14,8 +14,7 @@ struct ImVec2;
 class UiIcons {
 public:
     // The icon font (Font Awesome 4), merged into the last font added to the atlas.
-    static constexpr const char* kFontPath =
-        "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf";
+    static constexpr const char* kFontPath = CHITIN_ICON_FONT;
 
     enum class Art { None, Glyph, Coin, Planet, Lizard, Vibration };
     struct Icon {

@@ -258,10 +258,14 @@ async function main() {
     await waitFor("the settings copy to IndexedDB", () =>
       page.evaluate(() => { const s = window.Module.chitinPrefsSync; return s && !s.running && !s.again && s.copies > 0; }), 10_000);
 
+    // The level plays on meanwhile and may pay a coin or two: what must survive is what the
+    // store held when the page went away.
+    const coinsAtReload = await prefInt(page, coinKey);
+    check("the written coins are kept while playing", coinsAtReload >= coins, `${coinsAtReload} (want at least ${coins})`);
     await page.reload({ waitUntil: "load" });
     await page.waitForFunction(() => document.body.dataset.chitin, null, { timeout: startTimeoutMs });
     check("the game starts again after a reload", (await page.evaluate(() => document.body.dataset.chitin)) === "running");
-    check("coins survive a reload", (await prefInt(page, coinKey)) === coins, `${await prefInt(page, coinKey)} (want ${coins})`);
+    check("coins survive a reload", (await prefInt(page, coinKey)) === coinsAtReload, `${await prefInt(page, coinKey)} (want ${coinsAtReload})`);
     check("the level survives a reload", (await prefInt(page, levelKey)) === level,
       `${await prefInt(page, levelKey)} (want ${level})`);
     await reachHome(page);

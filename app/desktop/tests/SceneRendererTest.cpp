@@ -122,6 +122,29 @@ TEST_F(SceneRendererTest, WhatTheFogHidesOrTheCameraCannotSeeIsSkipped) {
     EXPECT_EQ(s.culled, 1);
 }
 
+TEST_F(SceneRendererTest, PiecesThatCoverFewPixelsTakeTheCoarseCut) {
+    RenderSettings::fog = false;
+    GameObject* big = Cube("Big", {0, 0.5f, 0});
+    big->GetComponent<MeshRenderer>()->mesh = PrimitiveMesh::Sphere;
+    big->transform()->SetLocalScale(Vector3(4.f, 4.f, 4.f));
+    GameObject* far = Cube("Far", {0, 0.5f, 80});
+    far->GetComponent<MeshRenderer>()->mesh = PrimitiveMesh::Sphere;
+    SceneRenderer::Stats s = Draw();
+    EXPECT_EQ(s.meshes, 2);
+    EXPECT_EQ(s.lowDetail, 1);
+    // The same shape at both details: the coarse one still fills the same box.
+    for (auto detail : {PrimitiveMeshes::Detail::Full, PrimitiveMeshes::Detail::Low}) {
+        MeshData m = PrimitiveMeshes::Build(PrimitiveMesh::Sphere, detail);
+        float top = 0.f;
+        for (const MeshVertex& v : m.vertices)
+            top = std::max(top, v.position[1]);
+        EXPECT_NEAR(top, 0.5f, 1e-4f);
+    }
+    EXPECT_LT(
+        PrimitiveMeshes::Build(PrimitiveMesh::Sphere, PrimitiveMeshes::Detail::Low).indices.size(),
+        PrimitiveMeshes::Build(PrimitiveMesh::Sphere).indices.size() / 2);
+}
+
 TEST_F(SceneRendererTest, RepeatedMeshesShareOneDraw) {
     std::vector<GameObject*> crates;
     for (int i = 0; i < 40; ++i)
