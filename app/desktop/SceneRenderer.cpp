@@ -989,17 +989,7 @@ void SceneRenderer::BuildBatches(const DrawView& v) {
     // mesh still share a draw.
     std::sort(transparent_.begin(), transparent_.end(),
               [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
-    for (size_t i = 0; i < transparent_.size();) {
-        size_t j = i;
-        Batch b{&meshes_[static_cast<size_t>(transparent_[i].mesh)], frameInstances_.size(), 0};
-        while (j < transparent_.size() && transparent_[j].mesh == transparent_[i].mesh) {
-            frameInstances_.push_back(transparent_[j].instance);
-            ++j;
-        }
-        b.count = static_cast<int>(j - i);
-        transparentBatches_.push_back(b);
-        i = j;
-    }
+    EmitRuns(transparent_, transparentBatches_);
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, frameInstances_.size() * sizeof(Instance),

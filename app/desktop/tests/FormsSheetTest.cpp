@@ -11,6 +11,7 @@
 #include "app/desktop/FormsSheet.h"
 #include "app/desktop/ImageCompare.h"
 #include "app/desktop/tests/DesktopTestEnv.h"
+#include "app/desktop/tests/GoldenImage.h"
 #include "engine/render/RenderSettings.h"
 
 namespace {
@@ -35,25 +36,7 @@ TEST_F(FormsSheetTest, AllThirtyFiveFormsLabelledOnOnePicture) {
     ASSERT_EQ(actual.width, FormsSheet::kWidth);
     ASSERT_EQ(actual.height, FormsSheet::kHeight);
 
-    const std::filesystem::path golden =
-        std::filesystem::path(CHITIN_GOLDEN_DIR) / "forms_sheet.png";
-    const char* update = std::getenv("UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
-        ASSERT_TRUE(actual.WritePng(golden, error)) << error;
-        return;
-    }
-    RgbaImage expected;
-    ASSERT_TRUE(RgbaImage::ReadPng(golden, expected, error))
-        << error << "\n(make it with UPDATE_GOLDEN=1)";
-    // The same allowance as the scenes' pictures: a software rasteriser's edges.
-    ImageCompare::Result r = ImageCompare::Compare(actual, expected, 6);
-    const long allowed = static_cast<long>(0.002 * FormsSheet::kWidth * FormsSheet::kHeight);
-    if (r.sameSize && r.differing <= allowed) return;
-    const std::filesystem::path out = std::filesystem::current_path() / "golden-out";
-    actual.WritePng(out / "forms_sheet.actual.png", error);
-    if (r.sameSize) r.diff.WritePng(out / "forms_sheet.diff.png", error);
-    ADD_FAILURE() << "forms_sheet: " << r.differing << " pixels differ (max " << r.maxDelta
-                  << "); render and diff in " << out;
+    ExpectMatchesGoldenImage(actual, "forms_sheet");
 }
 
 // The labels are drawn into the picture itself, so a reviewer can name a form without counting.

@@ -11,6 +11,7 @@
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/ImageCompare.h"
 #include "app/desktop/tests/DesktopTestEnv.h"
+#include "app/desktop/tests/GoldenImage.h"
 #include "engine/camera/Camera.h"
 #include "engine/input/InputSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -66,26 +67,7 @@ protected:
     void ExpectMatchesGolden(const std::string& name) {
         RgbaImage actual = app_.Capture();
         ASSERT_EQ(actual.width, kWidth);
-        const std::filesystem::path golden =
-            std::filesystem::path(CHITIN_GOLDEN_DIR) / (name + ".png");
-        std::string error;
-        const char* update = std::getenv("UPDATE_GOLDEN");
-        if (update && std::string(update) == "1") {
-            ASSERT_TRUE(actual.WritePng(golden, error)) << error;
-            return;
-        }
-        RgbaImage expected;
-        ASSERT_TRUE(RgbaImage::ReadPng(golden, expected, error))
-            << error << "\n(make it with UPDATE_GOLDEN=1)";
-        ImageCompare::Result r = ImageCompare::Compare(actual, expected, kTolerance);
-        const long allowed = static_cast<long>(kOutlierShare * kWidth * kHeight);
-        if (r.sameSize && r.differing <= allowed) return;
-        const std::filesystem::path out = std::filesystem::current_path() / "golden-out";
-        actual.WritePng(out / (name + ".actual.png"), error);
-        if (r.sameSize) r.diff.WritePng(out / (name + ".diff.png"), error);
-        ADD_FAILURE() << name << ": " << (r.sameSize ? "" : "size differs; ") << r.differing
-                      << " pixels differ by more than " << kTolerance << " (max " << r.maxDelta
-                      << "); render and diff in " << out;
+        ExpectMatchesGoldenImage(actual, name, kTolerance, kOutlierShare);
     }
 
     DesktopApp app_;
