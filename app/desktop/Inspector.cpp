@@ -185,7 +185,7 @@ void Inspector::DrawSelected() {
     if (ImGui::DragFloat3("scale", &s.x, 0.02f)) t->SetLocalScale(s);
     int n = 0;
     for (const auto& c : go->components()) {
-        const TypeInfo* info = Registry::Get().Find(typeid(*c));
+        const TypeInfo* info = &c->type();
         std::string title =
             (info ? info->name : std::string("(unregistered)")) + "##" + std::to_string(n++);
         if (!ImGui::CollapsingHeader(title.c_str(), ImGuiTreeNodeFlags_DefaultOpen) || !info)

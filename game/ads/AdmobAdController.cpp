@@ -205,7 +205,7 @@ void AdmobAdController::OnInterstitialLoaded(std::shared_ptr<DirectInterstitialA
     isLoadingAdmobInterstitialAd = false;
     std::weak_ptr<DirectInterstitialAd> weak = ad;
     ad->OnAdPaid.AddBound(this, [this, weak](const AdValue& value) {
-        AdmobOnMain(this, [this, weak, value] {
+        AdmobOnMain(this, [weak, value] {
             Debug::Log("admob interstitial ad paid {} {}.", value.Value, value.CurrencyCode);
             auto a = weak.lock();
             if (AdmobAnalytics() && a)
