@@ -813,15 +813,8 @@ def dump(header, prefab):
     return header + json.dumps(prefab, indent=1) + "\n"
 
 
-def main():
-    check = "--check" in sys.argv[1:]
-    forms = json.load(open(FORMS))["forms"]
-    assert len(forms) == 35
-    outputs = {}
-    for k, f in enumerate(forms):
-        outputs[os.path.join(INSECTS, "Insect%02d.json" % (k + 1))] = dump(*insect(f, k))
-        cpath = os.path.join(ITEMS, "Creature%02d.json" % (k + 1))
-        outputs[cpath] = dump(*creature(cpath, f, k))
+def write_outputs(outputs, check):
+    """Writes each path's text where it differs; with check, only says which are stale (exit 1)."""
     stale = []
     for path, text in outputs.items():
         old = open(path).read() if os.path.exists(path) else None
@@ -835,6 +828,18 @@ def main():
         return 1
     print("%s %d of %d files" % ("would change" if check else "wrote", len(stale), len(outputs)))
     return 0
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    forms = json.load(open(FORMS))["forms"]
+    assert len(forms) == 35
+    outputs = {}
+    for k, f in enumerate(forms):
+        outputs[os.path.join(INSECTS, "Insect%02d.json" % (k + 1))] = dump(*insect(f, k))
+        cpath = os.path.join(ITEMS, "Creature%02d.json" % (k + 1))
+        outputs[cpath] = dump(*creature(cpath, f, k))
+    return write_outputs(outputs, check)
 
 
 if __name__ == "__main__":

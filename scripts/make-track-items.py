@@ -287,19 +287,7 @@ def main():
         outputs[p] = mk.dump(*enemy_model(p, "ant", ENEMY_PALETTE, 0.75))
     p = os.path.join(ENEMIES, "TrackBoss.json")
     outputs[p] = mk.dump(*enemy_model(p, "scorpion", BOSS_PALETTE, 1.35, keep_rotation=False))
-    stale = []
-    for path, text in outputs.items():
-        old = open(path).read() if os.path.exists(path) else None
-        if old != text:
-            stale.append(path)
-            if not check:
-                with open(path, "w") as out:
-                    out.write(text)
-    if check and stale:
-        print("stale: " + ", ".join(os.path.relpath(p, ROOT) for p in stale))
-        return 1
-    print("%s %d of %d files" % ("would change" if check else "wrote", len(stale), len(outputs)))
-    return 0
+    return mk.write_outputs(outputs, check)
 
 
 if __name__ == "__main__":
