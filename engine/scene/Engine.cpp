@@ -621,7 +621,8 @@ void Engine::DropFromLists(Component& c) {
 void Engine::Activate(GameObject& root) {
     // Which objects turn active: those whose own flag is on, below objects that are.
     // Held by id: a hook may destroy one of them before its turn.
-    std::vector<ObjectId> turning;
+    auto lease = turning_.Take();
+    std::vector<ObjectId>& turning = *lease;
     auto walk = [&](GameObject& go, auto& self) -> void {
         if (!go.activeSelf_ || go.activeInHierarchy_) return;
         go.activeInHierarchy_ = true;
@@ -659,7 +660,8 @@ void Engine::Activate(GameObject& root) {
 }
 
 void Engine::Deactivate(GameObject& root) {
-    std::vector<ObjectId> turning;
+    auto lease = turning_.Take();
+    std::vector<ObjectId>& turning = *lease;
     auto walk = [&](GameObject& go, auto& self) -> void {
         if (!go.activeInHierarchy_) return;
         go.activeInHierarchy_ = false;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/Routine.h"
+#include "engine/core/ScratchVectors.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/EngineSystem.h"
 #include "engine/scene/GameObject.h"
@@ -132,6 +133,7 @@ private:
     };
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<ObjectId> destroyQueue_;
+    ScratchVectors<ObjectId> turning_;  // objects switching on or off, one list per nesting
     float accumulator_ = 0.f;
     int nextSceneHandle_ = 1;
     bool quitRequested_ = false;

@@ -1,6 +1,7 @@
 #include "engine/ui/RichText.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <optional>
@@ -8,6 +9,43 @@
 
 namespace {
 enum class TagKind { Bold, Italic, Color, Size };
+
+// The tags open at a point of the text, innermost last. Kept inline: a typewriter asks for a
+// prefix every frame, and nesting deeper than a few tags is rare enough to spill to the heap.
+class OpenTags {
+public:
+    void Push(TagKind k) {
+        if (n_ < inline_.size()) {
+            inline_[n_] = k;
+        } else {
+            spill_.push_back(k);
+        }
+        ++n_;
+    }
+    // Closes the innermost open tag of this kind; false when none is open.
+    bool Close(TagKind k) {
+        for (size_t i = n_; i-- > 0;) {
+            if (At(i) != k) continue;
+            for (size_t j = i; j + 1 < n_; ++j)
+                Slot(j) = Slot(j + 1);
+            --n_;
+            if (n_ >= inline_.size()) spill_.pop_back();
+            return true;
+        }
+        return false;
+    }
+    size_t size() const { return n_; }
+    TagKind At(size_t i) const {
+        return i < inline_.size() ? inline_[i] : spill_[i - inline_.size()];
+    }
+
+private:
+    TagKind& Slot(size_t i) { return i < inline_.size() ? inline_[i] : spill_[i - inline_.size()]; }
+
+    std::array<TagKind, 16> inline_{};
+    std::vector<TagKind> spill_;
+    size_t n_ = 0;
+};
 
 struct Tag {
     TagKind kind;
@@ -131,21 +169,16 @@ size_t CodePointLength(std::string_view text, size_t i) {
 // point; either may return false to stop.
 template <class OnTag, class OnChar>
 void Walk(std::string_view text, OnTag&& onTag, OnChar&& onChar) {
-    std::vector<TagKind> open;
+    OpenTags open;
     size_t i = 0;
     while (i < text.size()) {
         if (text[i] == '<') {
             if (auto tag = ReadTag(text, i)) {
                 bool effective = true;
                 if (tag->closing) {
-                    auto it = std::find(open.rbegin(), open.rend(), tag->kind);
-                    if (it == open.rend()) {
-                        effective = false;  // nothing to close: plain text
-                    } else {
-                        open.erase(std::next(it).base());
-                    }
+                    effective = open.Close(tag->kind);  // nothing to close: plain text
                 } else {
-                    open.push_back(tag->kind);
+                    open.Push(tag->kind);
                 }
                 if (effective) {
                     if (!onTag(*tag, text.substr(i, tag->length))) return;
@@ -199,18 +232,23 @@ size_t RichText::VisibleLength(std::string_view text) {
 
 std::string RichText::Prefix(std::string_view text, size_t count) {
     std::string out;
-    std::vector<TagKind> open;
+    Prefix(text, count, out);
+    return out;
+}
+
+void RichText::Prefix(std::string_view text, size_t count, std::string& out) {
+    out.clear();
+    OpenTags open;
     size_t shown = 0;
-    if (count == 0) return out;
+    if (count == 0) return;
     Walk(
         text,
         [&](const Tag& t, std::string_view raw) {
             out.append(raw);
             if (t.closing) {
-                auto it = std::find(open.rbegin(), open.rend(), t.kind);
-                if (it != open.rend()) open.erase(std::next(it).base());
+                open.Close(t.kind);
             } else {
-                open.push_back(t.kind);
+                open.Push(t.kind);
             }
             return true;
         },
@@ -218,9 +256,8 @@ std::string RichText::Prefix(std::string_view text, size_t count) {
             out.append(c);
             return ++shown < count;
         });
-    for (auto it = open.rbegin(); it != open.rend(); ++it)
-        out += CloseTagFor(*it);
-    return out;
+    for (size_t i = open.size(); i-- > 0;)
+        out += CloseTagFor(open.At(i));
 }
 
 std::vector<RichText::Run> RichText::Parse(std::string_view text, Color baseColor) {

@@ -29,4 +29,6 @@ public:
     // The first `count` visible characters with every tag met on the way kept whole, and the
     // tags still open at the cut closed, so a text typed out letter by letter stays well formed.
     static std::string Prefix(std::string_view text, size_t count);
+    // The same, written over `out` (its storage reused: a typewriter calls it every frame).
+    static void Prefix(std::string_view text, size_t count, std::string& out);
 };

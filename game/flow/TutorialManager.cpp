@@ -191,8 +191,8 @@ void TutorialManager::Activate(bool active) {
     typing_ = Tweens::Float(0.f, letters, kTypeDuration,
                             [label, message](float shown) {
                                 if (Text* t = label.get())
-                                    t->text = RichText::Prefix(
-                                        message, static_cast<size_t>(std::floor(shown)));
+                                    RichText::Prefix(
+                                        message, static_cast<size_t>(std::floor(shown)), t->text);
                             })
                   .SetEase(Ease::Linear)
                   .SetDelay(kTypeDelay)

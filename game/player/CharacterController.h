@@ -10,6 +10,7 @@
 // Contents: records, statics, run-time state, editor values, references, then operations by
 // topic (lifecycle and behaviours, forms and the body ripple).
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -271,7 +272,10 @@ public:
 
 private:
     CharacterBehaviour* BehaviourAt(int index) const;
-    std::vector<Transform*> RippleSegments() const;
+    // The stage's first segments, null past its last one (a fixed array: the ripple asks for
+    // them on every bite and every step of its wave).
+    using Segments = std::array<Transform*, kRippleSegments>;
+    Segments RippleSegments() const;
     void TrackDeath();
     void OnPortalWalked();
     void OpenWorldArrival();

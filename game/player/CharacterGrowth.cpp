@@ -64,21 +64,21 @@ void CharacterController::TestCharacter() {
     ChangeCharacter(currentLevelCount);
 }
 
-std::vector<Transform*> CharacterController::RippleSegments() const {
-    std::vector<Transform*> out;
+CharacterController::Segments CharacterController::RippleSegments() const {
+    Segments out{};
     if (currentLevelCount < 0 || currentLevelCount >= static_cast<int>(snakeBoneData.size())) {
         return out;
     }
     const auto& bones = snakeBoneData[static_cast<size_t>(currentLevelCount)]._snakeBones;
     size_t n = std::min(bones.size(), static_cast<size_t>(kRippleSegments));
     for (size_t k = 0; k < n; ++k)
-        out.push_back(bones[k] ? bones[k]->transform() : nullptr);
+        out[k] = bones[k] ? bones[k]->transform() : nullptr;
     return out;
 }
 
 void CharacterController::MakeSnakeBlobb() {
     if (isBoneAnimating) return;
-    std::vector<Transform*> segments = RippleSegments();
+    const Segments segments = RippleSegments();
     // The ripple ends on the last segment there is; a stage with none has no ripple at all,
     // and must not leave the flag set for good.
     int last = -1;
@@ -107,7 +107,7 @@ void CharacterController::MakeSnakeBlobb() {
 }
 
 void CharacterController::Next_Bone_Work(int k) {
-    std::vector<Transform*> segments = RippleSegments();
+    const Segments segments = RippleSegments();
     if (k < 0 || k >= static_cast<int>(segments.size())) return;
     Transform* t = segments[static_cast<size_t>(k)];
     if (!t) return;

@@ -70,6 +70,29 @@ TEST(RichTextTest, PrefixTypesLettersAndKeepsTagsWhole) {
     EXPECT_EQ(RichText::Prefix("<b><i>ab</i></b>", 1), "<b><i>a</i></b>");
 }
 
+// Deep nesting, and a tag closed out of order in the middle of it: the prefix still closes
+// exactly what is open, innermost first, and writing over a reused string leaves nothing behind.
+TEST(RichTextTest, PrefixClosesDeeplyNestedTagsInOrder) {
+    std::string open, close;
+    for (int i = 0; i < 20; ++i) {
+        open += i % 2 ? "<i>" : "<b>";
+        close = (i % 2 ? "</i>" : "</b>") + close;
+    }
+    const std::string text = open + "xy" + close;
+    EXPECT_EQ(RichText::Prefix(text, 1), open + "x" + close);
+    // An early </b> closes the innermost <b> (the 19th tag), leaving 19 open around "y".
+    const std::string skewed = open + "x</b>y" + close;
+    std::string expected = open + "x</b>y";
+    std::string rest;
+    for (int i = 0; i < 20; ++i) {
+        if (i == 18) continue;
+        rest = (i % 2 ? "</i>" : "</b>") + rest;
+    }
+    std::string out = std::string(500, '#');
+    RichText::Prefix(skewed, 2, out);
+    EXPECT_EQ(out, expected + rest);
+}
+
 TEST(RichTextTest, ParseGivesStyledRuns) {
     auto runs =
         RichText::Parse("a<b>b<color=#0000ff>c</color></b><size=20>d</size>", Color::black());
