@@ -26,11 +26,18 @@ void BM_GameSceneFrame(benchmark::State& state) {
     for (int i = 0; i < 60; ++i)
         Engine::Get().Tick(kFrameGameSceneBench);  // past the start-up work
     const uint64_t before = BenchHeapAllocations();
-    for (auto _ : state)
+    // What is left are gameplay events (a spawn, an analytics event): how often they come.
+    int64_t allocatingFrames = 0;
+    for (auto _ : state) {
+        const uint64_t frameStart = BenchHeapAllocations();
         Engine::Get().Tick(kFrameGameSceneBench);
+        if (BenchHeapAllocations() != frameStart) ++allocatingFrames;
+    }
     if (BenchHeapCountingWorks()) {
-        state.counters["allocs_per_frame"] = static_cast<double>(BenchHeapAllocations() - before) /
-                                             static_cast<double>(state.iterations());
+        const auto frames = static_cast<double>(state.iterations());
+        state.counters["allocs_per_frame"] =
+            static_cast<double>(BenchHeapAllocations() - before) / frames;
+        state.counters["allocating_frames"] = static_cast<double>(allocatingFrames) / frames;
     }
     Engine::Reset();
 }
