@@ -54,7 +54,8 @@ public:
     Token AddBound(const Object* owner, Fn fn) { return Add(std::move(fn), owner->id(), {}); }
 
     void Invoke(A... args) const {
-        auto snapshot = handlers_;  // keeps this raise's list alive whatever handlers do
+        // Keeps this raise's list alive and unchanged whatever handlers do.
+        std::shared_ptr<const std::vector<Handler>> snapshot = handlers_;
         if (!snapshot) return;
         for (const Handler& h : *snapshot) {
             if (h.owner && !Object::Resolve(h.owner)) continue;
@@ -92,18 +93,34 @@ private:
 
     Token Add(Fn fn, ObjectId owner, Key key) {
         Token t = ++lastToken_;
-        Edit([&](std::vector<Handler>& hs) { hs.push_back({t, std::move(fn), owner, key}); });
+        Edit([&](std::vector<Handler>& hs) {
+            // Handlers of destroyed objects are only skipped when raised; a level's worth of
+            // objects binds again on every load, so the dead ones are dropped now and then.
+            if (hs.size() >= pruneAt_) {
+                std::erase_if(
+                    hs, [](const Handler& h) { return h.owner && !Object::Resolve(h.owner); });
+                pruneAt_ = std::max<size_t>(kFirstPrune, hs.size() * 2);
+            }
+            hs.push_back({t, std::move(fn), owner, key});
+        });
         return t;
     }
     template <class F>
     void Edit(F&& f) {
-        // Copy on write: a raise in progress keeps iterating its own snapshot.
+        // Copy on write, only while a raise in progress holds the list: it keeps iterating its
+        // own snapshot. Otherwise in place, so binding a thousand handlers stays linear.
+        if (handlers_ && handlers_.use_count() == 1) {
+            f(*handlers_);
+            return;
+        }
         auto next = handlers_ ? std::make_shared<std::vector<Handler>>(*handlers_)
                               : std::make_shared<std::vector<Handler>>();
         f(*next);
         handlers_ = std::move(next);
     }
 
-    std::shared_ptr<const std::vector<Handler>> handlers_;
+    static constexpr size_t kFirstPrune = 64;
+    std::shared_ptr<std::vector<Handler>> handlers_;
+    size_t pruneAt_ = kFirstPrune;
     Token lastToken_ = 0;
 };

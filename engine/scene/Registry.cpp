@@ -30,7 +30,7 @@ Registry& Registry::Get() {
 }
 
 const TypeInfo* Registry::Find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
 }
 

@@ -89,6 +89,31 @@ TEST_F(EventTest, HandlersBoundToADestroyedObjectAreSkipped) {
               (std::vector<std::string>{"kept:1", "gone:1", "lambda:1", "kept:2", "kept:3"}));
 }
 
+// Every load binds a level's worth of objects again: the handlers of destroyed ones must not
+// pile up, while the live ones (plain handlers included) all stay and are heard once.
+TEST_F(EventTest, HandlersOfDestroyedObjectsDoNotPileUpOverLoads) {
+    Event<int> scored;
+    int plain = 0;
+    scored += [&](int) { ++plain; };
+    Listener* kept = MakeListener("kept");
+    scored.Bind(kept, &Listener::OnScore);
+    for (int load = 0; load < 20; ++load) {
+        std::vector<Listener*> level;
+        for (int i = 0; i < 50; ++i) {
+            level.push_back(MakeListener("level"));
+            scored.Bind(level.back(), &Listener::OnScore);
+        }
+        for (Listener* l : level)
+            Destroy(l->gameObject());
+        Frames(1);
+    }
+    EXPECT_LE(scored.Count(), 2u + 2u * 50u);
+    heard.clear();
+    scored(7);
+    EXPECT_EQ(plain, 1);
+    EXPECT_EQ(heard, std::vector<std::string>{"kept:7"});
+}
+
 TEST_F(EventTest, UnbindRemovesOnlyThatPair) {
     Event<int> e;
     Plain a, b;
