@@ -103,13 +103,16 @@ private:
     static Item Make(uint32_t slot, uint32_t serial, const Aabb& b) {
         return {b.min.x, b.max.x, b.min.y, b.max.y, b.min.z, b.max.z, slot, serial};
     }
+    // Without short cuts: each compare alone is a coin toss for the branch predictor, while the
+    // whole test is nearly always false.
     static bool OverlapYZ(const Item& a, const Item& b) {
-        return a.minY <= b.maxY && b.minY <= a.maxY && a.minZ <= b.maxZ && b.minZ <= a.maxZ;
+        return (a.minY <= b.maxY) & (b.minY <= a.maxY) & (a.minZ <= b.maxZ) & (b.minZ <= a.maxZ);
     }
 
     // Gives up (leaving a permutation) once it has shifted `budget` items.
     static bool InsertionSort(std::vector<Item>& v, size_t budget) {
         for (size_t i = 1; i < v.size(); ++i) {
+            if (!(v[i - 1].minX > v[i].minX)) continue;
             Item x = v[i];
             size_t j = i;
             while (j > 0 && v[j - 1].minX > x.minX) {
@@ -178,7 +181,7 @@ private:
             const Item& x = few[i];
             for (size_t k = ranges_[i].first; k < ranges_[i].second; ++k) {
                 const Item& y = many[k];
-                if (y.maxX >= x.minX && OverlapYZ(x, y)) f(x.slot, y.slot);
+                if ((y.maxX >= x.minX) & OverlapYZ(x, y)) f(x.slot, y.slot);
             }
         }
     }

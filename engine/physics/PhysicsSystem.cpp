@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/core/Debug.h"
@@ -64,6 +66,14 @@ struct PairKeyHash {
         return static_cast<size_t>(h);
     }
 };
+// Edits are noticed bit for bit: cheaper than float compares, and a NaN reads as unchanged
+// instead of re-shaping its collider every step.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(std::is_standard_layout_v<T> && sizeof(T) % sizeof(float) == 0);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 PairKey MakeKey(ObjectId a, ObjectId b) {
     uint64_t pa = a.Packed(), pb = b.Packed();
     return pa < pb ? PairKey{pa, pb} : PairKey{pb, pa};
@@ -216,6 +226,7 @@ struct PhysicsSystem::Impl {
 
     // Reading the scene.
     void ProcessPending();
+    bool RefreshMoved(int slot);
     void Refresh(int slot);
     void CopyBoxes(int list);
     void RefreshAll();
@@ -396,7 +407,37 @@ void PhysicsSystem::Impl::ProcessPending() {
     list.clear();
 }
 
+// The common case of a step, kept short: a root collider that at most moved. Anything else
+// (first read, re-parenting, a new body, an edit, a non-finite pose) goes the full way.
+bool PhysicsSystem::Impl::RefreshMoved(int slot) {
+    ColliderRec& rec = colliders[static_cast<size_t>(slot)];
+    const Transform* t = rec.transform;
+    if (!rec.posed || !rec.rootPose || !rec.valid || rec.attachDirty || t->parent()) return false;
+    const Collider* c = rec.collider;
+    const int layer = rec.object->layer;
+    const Quaternion q = t->localRotation();
+    const Vector3 s = t->localScale();
+    const Collider::Params params = c->ShapeParams();
+    if (c->isTrigger != rec.trigger || !SameBits(q, rec.q) || !SameBits(s, rec.s) ||
+        !SameBits(params, rec.params)) {
+        return false;
+    }
+    rec.layer = static_cast<uint8_t>(layer >= 0 && layer < 32 ? layer : 0);
+    const glm::vec3 center = rec.localCenter + glm::vec3(t->localPosition());
+    if (SameBits(center, rec.center)) return true;
+    if (!(std::isfinite(center.x) && std::isfinite(center.y) && std::isfinite(center.z)))
+        return false;
+    rec.center = center;
+    Aabb& box = boxes[static_cast<size_t>(slot)].aabb;
+    box.min = center - rec.ext;
+    box.max = center + rec.ext;
+    ++rec.version;
+    if (rec.role != Role::None || !rec.trigger) Queue(slot);
+    return true;
+}
+
 void PhysicsSystem::Impl::Refresh(int slot) {
+    if (RefreshMoved(slot)) return;
     ColliderRec& rec = colliders[static_cast<size_t>(slot)];
     Collider* c = rec.collider;
     Transform* t = rec.transform;
@@ -433,7 +474,7 @@ void PhysicsSystem::Impl::Refresh(int slot) {
         const Quaternion q = t->localRotation();
         const Vector3 s = t->localScale();
         origin = t->localPosition();
-        if (!rec.posed || !rec.rootPose || q != rec.q || s != rec.s) {
+        if (!rec.posed || !rec.rootPose || !SameBits(q, rec.q) || !SameBits(s, rec.s)) {
             rec.q = q;
             rec.s = s;
             rec.basis = Collider::RootBasis(q, s);
@@ -444,14 +485,14 @@ void PhysicsSystem::Impl::Refresh(int slot) {
         const glm::mat4& m = t->localToWorldMatrix();
         glm::mat3 basis(m);
         origin = glm::vec3(m[3]);
-        if (!rec.posed || rec.rootPose || basis != rec.basis) {
+        if (!rec.posed || rec.rootPose || !SameBits(basis, rec.basis)) {
             rec.basis = basis;
             rec.rootPose = false;
             shapeChanged = true;
         }
     }
     const Collider::Params params = c->ShapeParams();
-    if (shapeChanged || params != rec.params) {
+    if (shapeChanged || !SameBits(params, rec.params)) {
         rec.params = params;
         rec.local = c->ShapeFor(rec.basis);
         rec.localCenter = rec.local.center;
@@ -461,7 +502,7 @@ void PhysicsSystem::Impl::Refresh(int slot) {
     }
     // Moving only shifts the centre; size and axes stay as they were.
     const glm::vec3 center = rec.localCenter + origin;
-    if (shapeChanged || !rec.posed || center != rec.center) {
+    if (shapeChanged || !rec.posed || !SameBits(center, rec.center)) {
         rec.center = center;
         const bool valid = rec.localFinite && std::isfinite(center.x) && std::isfinite(center.y) &&
                            std::isfinite(center.z);
