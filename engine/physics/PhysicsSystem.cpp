@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <exception>
 #include <type_traits>
@@ -104,33 +105,35 @@ struct PhysicsSystem::Impl {
     // Read every step for every collider, so what a step touches comes first and the whole
     // record stays small: a step streams through all of them.
     struct alignas(64) ColliderRec {
-        // The first two cache lines hold all a step reads for a collider that merely moved.
+        // The first two cache lines hold all a step reads for a collider that merely moved
+        // (checked below).
         // The pointers are valid exactly while the record is live: the collider signs off in
         // OnDisable and in its destructor, and its object and transform outlive it. Reading
         // them directly, rather than through the id, keeps a step from chasing one pointer
         // after another for every collider.
+        Transform* transform = nullptr;
         Collider* collider = nullptr;
         GameObject* object = nullptr;
-        Transform* transform = nullptr;
-        ObjectId id;
-        uint32_t serial = 0;
-        uint32_t version = 0;  // bumps whenever the world shape changes
-        uint32_t chain = 0;    // the parent chain, to notice re-parenting
-        int body = -1;         // body slot, -1 when static
-        bool live = false;
-        bool posed = false, rootPose = false, valid = false, trigger = false, attachDirty = true;
-        bool queued = false;  // in bulletQueue
-        bool localFinite = false;
-        uint8_t list = kNoList;
-        Role role = Role::None;
-        uint8_t layer = 0;
         // What the last refresh read from the component and its transform.
         Quaternion q;
         Vector3 s;
+        bool live = false;
+        bool posed = false, rootPose = false, valid = false, trigger = false, attachDirty = true;
+        bool queued = false;  // in bulletQueue
+        Role role = Role::None;
+        uint8_t layer = 0;
+        uint8_t list = kNoList;
+        bool localFinite = false;
         Collider::Params params{};
         glm::vec3 localCenter{0.f};  // local.center, kept here to stay in the hot lines
         glm::vec3 ext{0.f};          // half size of the world box, from local
         glm::vec3 center{0.f};       // in the world
+        uint32_t version = 0;        // bumps whenever the world shape changes
+        // The rest is read when something other than the position changed, or on pairing.
+        ObjectId id;
+        uint32_t serial = 0;
+        uint32_t chain = 0;  // the parent chain, to notice re-parenting
+        int body = -1;       // body slot, -1 when static
         // Read when the shape changes or pairs up.
         WorldShape local;  // relative to the transform's world origin
         glm::mat3 basis{1.f};
@@ -144,6 +147,7 @@ struct PhysicsSystem::Impl {
             return w;
         }
     };
+    static_assert(offsetof(ColliderRec, version) + sizeof(uint32_t) <= 128);
     // The sweep reads these for every item; kept dense so that stays cheap.
     struct Box {
         Aabb aabb = Aabb::Empty();
