@@ -134,18 +134,14 @@ struct PhysicsSystem::Impl {
         uint32_t serial = 0;
         uint32_t chain = 0;  // the parent chain, to notice re-parenting
         int body = -1;       // body slot, -1 when static
-        // Read when the shape changes or pairs up.
-        WorldShape local;  // relative to the transform's world origin
-        glm::mat3 basis{1.f};
         int triggerPairs = 0, contactPairs = 0;
         bool warnedBadPose = false;
         std::unique_ptr<BulletPart> bt;
-
-        WorldShape World() const {
-            WorldShape w = local;
-            w.center = center;
-            return w;
-        }
+    };
+    // Read when the shape changes or pairs up, so kept out of the records a step streams through.
+    struct ShapeRec {
+        WorldShape local;  // relative to the transform's world origin
+        glm::mat3 basis{1.f};
     };
     static_assert(offsetof(ColliderRec, version) + sizeof(uint32_t) <= 128);
     // The sweep reads these for every item; kept dense so that stays cheap.
@@ -222,6 +218,11 @@ struct PhysicsSystem::Impl {
     ColliderRec* Rec(const Collider& c);
     BodyRec* Rec(const Rigidbody& rb);
     int FindBody(const Collider& c) const;
+    WorldShape World(size_t slot) const {
+        WorldShape w = shapes[slot].local;
+        w.center = colliders[slot].center;
+        return w;
+    }
     bool LayersCollide(int a, int b) const { return !((ignore[a] >> b) & 1u); }
     // A list item that still stands for a live, well-formed collider.
     static bool Current(const ColliderRec& rec, int list, uint32_t serial) {
@@ -266,7 +267,8 @@ struct PhysicsSystem::Impl {
     BroadFilter filter;
 
     std::vector<ColliderRec> colliders;
-    std::vector<Box> boxes;  // by collider slot
+    std::vector<ShapeRec> shapes;  // by collider slot
+    std::vector<Box> boxes;        // by collider slot
     std::vector<int> freeColliders;
     std::vector<BodyRec> bodies;
     std::vector<int> freeBodies;
@@ -338,10 +340,12 @@ int PhysicsSystem::Impl::NewCollider() {
         slot = freeColliders.back();
         freeColliders.pop_back();
         colliders[static_cast<size_t>(slot)] = ColliderRec{};
+        shapes[static_cast<size_t>(slot)] = ShapeRec{};
         boxes[static_cast<size_t>(slot)] = Box{};
     } else {
         slot = static_cast<int>(colliders.size());
         colliders.emplace_back();
+        shapes.emplace_back();
         boxes.emplace_back();
     }
     ++liveColliders;
@@ -443,6 +447,7 @@ bool PhysicsSystem::Impl::RefreshMoved(int slot) {
 void PhysicsSystem::Impl::Refresh(int slot) {
     if (RefreshMoved(slot)) return;
     ColliderRec& rec = colliders[static_cast<size_t>(slot)];
+    ShapeRec& shape = shapes[static_cast<size_t>(slot)];
     Collider* c = rec.collider;
     Transform* t = rec.transform;
 
@@ -481,7 +486,7 @@ void PhysicsSystem::Impl::Refresh(int slot) {
         if (!rec.posed || !rec.rootPose || !SameBits(q, rec.q) || !SameBits(s, rec.s)) {
             rec.q = q;
             rec.s = s;
-            rec.basis = Collider::RootBasis(q, s);
+            shape.basis = Collider::RootBasis(q, s);
             rec.rootPose = true;
             shapeChanged = true;
         }
@@ -489,8 +494,8 @@ void PhysicsSystem::Impl::Refresh(int slot) {
         const glm::mat4& m = t->localToWorldMatrix();
         glm::mat3 basis(m);
         origin = glm::vec3(m[3]);
-        if (!rec.posed || rec.rootPose || !SameBits(basis, rec.basis)) {
-            rec.basis = basis;
+        if (!rec.posed || rec.rootPose || !SameBits(basis, shape.basis)) {
+            shape.basis = basis;
             rec.rootPose = false;
             shapeChanged = true;
         }
@@ -498,10 +503,10 @@ void PhysicsSystem::Impl::Refresh(int slot) {
     const Collider::Params params = c->ShapeParams();
     if (shapeChanged || !SameBits(params, rec.params)) {
         rec.params = params;
-        rec.local = c->ShapeFor(rec.basis);
-        rec.localCenter = rec.local.center;
-        rec.ext = rec.local.Extents();
-        rec.localFinite = rec.local.Finite();
+        shape.local = c->ShapeFor(shape.basis);
+        rec.localCenter = shape.local.center;
+        rec.ext = shape.local.Extents();
+        rec.localFinite = shape.local.Finite();
         shapeChanged = true;
     }
     // Moving only shifts the centre; size and axes stay as they were.
@@ -585,7 +590,8 @@ void PhysicsSystem::Impl::RefreshAttached() {
 // Bullet's side
 
 void PhysicsSystem::Impl::EnsureShape(ColliderRec& rec) {
-    const WorldShape& s = rec.local;  // the same sizes as in the world
+    const WorldShape& s =
+        shapes[static_cast<size_t>(&rec - colliders.data())].local;  // world sizes
     glm::vec4 dims;
     switch (s.kind) {
         case WorldShape::Kind::Sphere:
@@ -672,7 +678,7 @@ void PhysicsSystem::Impl::SyncCollider(int slot) {
     EnsureShape(rec);
     BulletPart& bt = *rec.bt;
     if (want == Role::Static) {
-        btTransform pose(Bt(rec.local.axes), Bt(rec.center));
+        btTransform pose(Bt(shapes[static_cast<size_t>(slot)].local.axes), Bt(rec.center));
         if (!bt.object) {
             bt.object = std::make_unique<btCollisionObject>();
             bt.object->setCollisionShape(bt.shape.get());
@@ -822,7 +828,7 @@ void PhysicsSystem::Impl::SyncBody(int slot, float dt) {
         for (int cs : b.children) {
             ColliderRec& rec = colliders[static_cast<size_t>(cs)];
             glm::vec3 lp = inv * (rec.center - tPos);
-            glm::mat3 lb = invBasis * rec.local.axes;
+            glm::mat3 lb = invBasis * shapes[static_cast<size_t>(cs)].local.axes;
             btTransform local(Bt(lb), Bt(lp));
             if (!IsFinite(lp)) local = btTransform::getIdentity();
             if (!rec.bt) continue;
@@ -952,7 +958,7 @@ void PhysicsSystem::Impl::FindTriggers(std::vector<PairKey>& enters,
         if (a.body < 0 && b.body < 0) return;
         if (a.body == b.body) return;  // parts of one body do not trigger each other
         if (!a.valid || !b.valid || !LayersCollide(a.layer, b.layer)) return;
-        if (!WorldShape::Overlap(a.World(), b.World())) return;
+        if (!WorldShape::Overlap(World(sa), World(sb))) return;
         PairKey key = MakeKey(a.id, b.id);
         auto [it, inserted] = triggerPairs.try_emplace(key);
         it->second.stamp = now;
@@ -1466,7 +1472,7 @@ bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, flo
         if (rec.trigger && !hitTriggers) return;
         float t;
         glm::vec3 n;
-        if (!rec.World().Raycast(o, d, maxDistance, t, n)) return;
+        if (!w.World(slot).Raycast(o, d, maxDistance, t, n)) return;
         hits.push_back({t, rec.id.Packed(), static_cast<int>(slot), n});
     });
     if (hits.empty()) return false;
@@ -1524,7 +1530,7 @@ std::vector<Collider*> PhysicsSystem::Overlap(const WorldShape& shape, int mask,
         if (!w.Current(rec, list, serial) || !((static_cast<unsigned>(mask) >> rec.layer) & 1u))
             return;
         if (rec.trigger && !hitTriggers) return;
-        const WorldShape world = rec.World();
+        const WorldShape world = w.World(slot);
         if (!WorldShape::Overlap(shape, world)) return;
         auto* c = static_cast<Collider*>(Object::Resolve(rec.id));
         if (c) found.push_back({world.SqrDistance(shape.center), rec.id.Packed(), c});
