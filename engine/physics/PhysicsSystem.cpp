@@ -561,6 +561,12 @@ void PhysicsSystem::Impl::RefreshAll() {
     const size_t n = colliders.size();
     constexpr size_t kAhead = 12;
     for (size_t i = 0; i < n; ++i) {
+        // Our own records too: with tens of thousands of them they come from the shared cache.
+        if (i + 2 * kAhead < n) {
+            const auto* next = reinterpret_cast<const char*>(&colliders[i + 2 * kAhead]);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+        }
         if (i + kAhead < n && colliders[i + kAhead].live) {
             // The fields read sit past each object's first line as well.
             const ColliderRec& ahead = colliders[i + kAhead];
