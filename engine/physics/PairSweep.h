@@ -103,10 +103,15 @@ private:
     static Item Make(uint32_t slot, uint32_t serial, const Aabb& b) {
         return {b.min.x, b.max.x, b.min.y, b.max.y, b.min.z, b.max.z, slot, serial};
     }
-    // Without short cuts: each compare alone is a coin toss for the branch predictor, while the
-    // whole test is nearly always false.
     static bool OverlapYZ(const Item& a, const Item& b) {
-        return (a.minY <= b.maxY) & (b.minY <= a.maxY) & (a.minZ <= b.maxZ) & (b.minZ <= a.maxZ);
+        return a.minY <= b.maxY && b.minY <= a.maxY && a.minZ <= b.maxZ && b.minZ <= a.maxZ;
+    }
+    // The same test plus y's end along x, counted rather than chained: each compare alone is a
+    // coin toss for the branch predictor, while the whole test is nearly always false.
+    static bool OverlapFromX(const Item& x, const Item& y) {
+        const int met = int(y.maxX >= x.minX) + int(x.minY <= y.maxY) + int(y.minY <= x.maxY) +
+                        int(x.minZ <= y.maxZ) + int(y.minZ <= x.maxZ);
+        return met == 5;
     }
 
     // Gives up (leaving a permutation) once it has shifted `budget` items.
@@ -177,11 +182,14 @@ private:
                 return;
             }
         }
+        // Copied out of the lists, so the compiler need not reload them around each call of f.
+        const Item* items = many.data();
         for (size_t i = 0; i < few.size(); ++i) {
-            const Item& x = few[i];
-            for (size_t k = ranges_[i].first; k < ranges_[i].second; ++k) {
-                const Item& y = many[k];
-                if ((y.maxX >= x.minX) & OverlapYZ(x, y)) f(x.slot, y.slot);
+            const Item x = few[i];
+            const size_t end = ranges_[i].second;
+            for (size_t k = ranges_[i].first; k < end; ++k) {
+                const Item& y = items[k];
+                if (OverlapFromX(x, y)) f(x.slot, y.slot);
             }
         }
     }
