@@ -11,13 +11,17 @@
 #include <cstring>
 #include <exception>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/Debug.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PairSweep.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/WorldShape.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -82,6 +86,9 @@ PairKey MakeKey(ObjectId a, ObjectId b) {
 
 enum class Role : uint8_t { None, Static, Child };
 
+// The shipped shapes, whose parameters a step reads without a virtual call.
+enum class ShapeType : uint8_t { Other, Sphere, Box, Capsule };
+
 constexpr uint8_t kAttached = PairSweep::kAttached;
 constexpr uint8_t kFreeTrigger = PairSweep::kFreeTrigger;
 constexpr uint8_t kFreeSolid = PairSweep::kFreeSolid;
@@ -124,6 +131,7 @@ struct PhysicsSystem::Impl {
         uint8_t layer = 0;
         uint8_t list = kNoList;
         bool localFinite = false;
+        ShapeType type = ShapeType::Other;
         Collider::Params params{};
         glm::vec3 localCenter{0.f};  // local.center, kept here to stay in the hot lines
         glm::vec3 ext{0.f};          // half size of the world box, from local
@@ -231,6 +239,7 @@ struct PhysicsSystem::Impl {
 
     // Reading the scene.
     void ProcessPending();
+    static Collider::Params ParamsOf(const Collider& c, ShapeType type);
     bool RefreshMoved(int slot);
     void Refresh(int slot);
     void CopyBoxes(int list);
@@ -415,6 +424,20 @@ void PhysicsSystem::Impl::ProcessPending() {
     list.clear();
 }
 
+Collider::Params PhysicsSystem::Impl::ParamsOf(const Collider& c, ShapeType type) {
+    switch (type) {
+        case ShapeType::Sphere:
+            return static_cast<const SphereCollider&>(c).SphereCollider::ShapeParams();
+        case ShapeType::Box:
+            return static_cast<const BoxCollider&>(c).BoxCollider::ShapeParams();
+        case ShapeType::Capsule:
+            return static_cast<const CapsuleCollider&>(c).CapsuleCollider::ShapeParams();
+        case ShapeType::Other:
+            break;
+    }
+    return c.ShapeParams();
+}
+
 // The common case of a step, kept short: a root collider that at most moved. Anything else
 // (first read, re-parenting, a new body, an edit, a non-finite pose) goes the full way.
 bool PhysicsSystem::Impl::RefreshMoved(int slot) {
@@ -425,7 +448,7 @@ bool PhysicsSystem::Impl::RefreshMoved(int slot) {
     const int layer = rec.object->layer;
     const Quaternion q = t->localRotation();
     const Vector3 s = t->localScale();
-    const Collider::Params params = c->ShapeParams();
+    const Collider::Params params = ParamsOf(*c, rec.type);
     if (c->isTrigger != rec.trigger || !SameBits(q, rec.q) || !SameBits(s, rec.s) ||
         !SameBits(params, rec.params)) {
         return false;
@@ -500,7 +523,7 @@ void PhysicsSystem::Impl::Refresh(int slot) {
             shapeChanged = true;
         }
     }
-    const Collider::Params params = c->ShapeParams();
+    const Collider::Params params = ParamsOf(*c, rec.type);
     if (shapeChanged || !SameBits(params, rec.params)) {
         rec.params = params;
         shape.local = c->ShapeFor(shape.basis);
@@ -571,11 +594,11 @@ void PhysicsSystem::Impl::RefreshAll() {
             // The fields read sit past each object's first line as well.
             const ColliderRec& ahead = colliders[i + kAhead];
             for (const void* p : {static_cast<const void*>(ahead.transform),
-                                  static_cast<const void*>(ahead.collider),
-                                  static_cast<const void*>(ahead.object)}) {
-                __builtin_prefetch(p);
-                __builtin_prefetch(static_cast<const char*>(p) + 64);
+                                  static_cast<const void*>(ahead.collider)}) {
+                __builtin_prefetch(static_cast<const char*>(p) + 56);
+                __builtin_prefetch(static_cast<const char*>(p) + 112);
             }
+            __builtin_prefetch(&ahead.object->layer);
         }
         if (colliders[i].live) Refresh(static_cast<int>(i));
     }
@@ -1258,6 +1281,12 @@ void PhysicsSystem::AddCollider(Collider& c) {
     rec.object = c.gameObject();
     rec.transform = c.transform();
     rec.id = c.id();
+    // Exact types only: a subclass may read its parameters differently.
+    const std::type_info& type = typeid(c);
+    rec.type = type == typeid(SphereCollider)    ? ShapeType::Sphere
+               : type == typeid(BoxCollider)     ? ShapeType::Box
+               : type == typeid(CapsuleCollider) ? ShapeType::Capsule
+                                                 : ShapeType::Other;
     rec.serial = gNextSerial++;
     rec.live = true;
     c.physicsSlot_ = slot;
