@@ -242,6 +242,7 @@ struct PhysicsSystem::Impl {
     static Collider::Params ParamsOf(const Collider& c, ShapeType type);
     bool RefreshMoved(int slot);
     void Refresh(int slot);
+    void RefreshFull(int slot);
     void CopyBoxes(int list);
     void RefreshAll();
     void RefreshAttached();
@@ -424,7 +425,8 @@ void PhysicsSystem::Impl::ProcessPending() {
     list.clear();
 }
 
-Collider::Params PhysicsSystem::Impl::ParamsOf(const Collider& c, ShapeType type) {
+[[gnu::always_inline]] inline Collider::Params PhysicsSystem::Impl::ParamsOf(const Collider& c,
+                                                                             ShapeType type) {
     switch (type) {
         case ShapeType::Sphere:
             return static_cast<const SphereCollider&>(c).SphereCollider::ShapeParams();
@@ -440,7 +442,7 @@ Collider::Params PhysicsSystem::Impl::ParamsOf(const Collider& c, ShapeType type
 
 // The common case of a step, kept short: a root collider that at most moved. Anything else
 // (first read, re-parenting, a new body, an edit, a non-finite pose) goes the full way.
-bool PhysicsSystem::Impl::RefreshMoved(int slot) {
+[[gnu::always_inline]] inline bool PhysicsSystem::Impl::RefreshMoved(int slot) {
     ColliderRec& rec = colliders[static_cast<size_t>(slot)];
     const Transform* t = rec.transform;
     if (!rec.posed || !rec.rootPose || !rec.valid || rec.attachDirty || t->parent()) return false;
@@ -468,7 +470,10 @@ bool PhysicsSystem::Impl::RefreshMoved(int slot) {
 }
 
 void PhysicsSystem::Impl::Refresh(int slot) {
-    if (RefreshMoved(slot)) return;
+    if (!RefreshMoved(slot)) RefreshFull(slot);
+}
+
+void PhysicsSystem::Impl::RefreshFull(int slot) {
     ColliderRec& rec = colliders[static_cast<size_t>(slot)];
     ShapeRec& shape = shapes[static_cast<size_t>(slot)];
     Collider* c = rec.collider;
@@ -600,7 +605,8 @@ void PhysicsSystem::Impl::RefreshAll() {
             }
             __builtin_prefetch(&ahead.object->layer);
         }
-        if (colliders[i].live) Refresh(static_cast<int>(i));
+        if (colliders[i].live && !RefreshMoved(static_cast<int>(i)))
+            RefreshFull(static_cast<int>(i));
     }
     for (int l = 0; l < kListCount; ++l)
         CopyBoxes(l);
