@@ -1328,8 +1328,9 @@ Rigidbody* PhysicsSystem::AttachedBody(const Collider& c) {
     int slot = -1;
     if (Impl::ColliderRec* rec = w.Rec(c)) {
         if (rec->attachDirty) {
+            // Left dirty: the next refresh must still take the full way, which moves the
+            // collider into the list of its new body.
             rec->body = w.FindBody(c);
-            rec->attachDirty = false;
             w.Queue(static_cast<int>(rec - w.colliders.data()));
         }
         slot = rec->body;
