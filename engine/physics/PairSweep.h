@@ -159,10 +159,17 @@ private:
     template <class F>
     void SweepFew(const std::vector<Item>& few, const std::vector<Item>& many, float widest, F& f) {
         if (few.empty() || many.empty()) return;
+        // The first item starting at or past x, by a binary search without branches: the halves
+        // it picks are a coin toss for the branch predictor.
         auto firstFrom = [&](float x) {
-            return std::lower_bound(many.begin(), many.end(), x,
-                                    [](const Item& it, float v) { return it.minX < v; }) -
-                   many.begin();
+            const Item* base = many.data();
+            size_t n = many.size();
+            while (n > 1) {
+                const size_t half = n / 2;
+                base = base[half].minX < x ? base + half : base;
+                n -= half;
+            }
+            return static_cast<size_t>(base - many.data()) + (base->minX < x ? 1u : 0u);
         };
         ranges_.clear();
         size_t total = 0;
