@@ -106,10 +106,18 @@ private:
     static bool OverlapYZ(const Item& a, const Item& b) {
         return a.minY <= b.maxY && b.minY <= a.maxY && a.minZ <= b.maxZ && b.minZ <= a.maxZ;
     }
+    // The same test plus y's end along x, counted rather than chained: each compare alone is a
+    // coin toss for the branch predictor, while the whole test is nearly always false.
+    static bool OverlapFromX(const Item& x, const Item& y) {
+        const int met = int(y.maxX >= x.minX) + int(x.minY <= y.maxY) + int(y.minY <= x.maxY) +
+                        int(x.minZ <= y.maxZ) + int(y.minZ <= x.maxZ);
+        return met == 5;
+    }
 
     // Gives up (leaving a permutation) once it has shifted `budget` items.
     static bool InsertionSort(std::vector<Item>& v, size_t budget) {
         for (size_t i = 1; i < v.size(); ++i) {
+            if (!(v[i - 1].minX > v[i].minX)) continue;
             Item x = v[i];
             size_t j = i;
             while (j > 0 && v[j - 1].minX > x.minX) {
@@ -151,10 +159,17 @@ private:
     template <class F>
     void SweepFew(const std::vector<Item>& few, const std::vector<Item>& many, float widest, F& f) {
         if (few.empty() || many.empty()) return;
+        // The first item starting at or past x, by a binary search without branches: the halves
+        // it picks are a coin toss for the branch predictor.
         auto firstFrom = [&](float x) {
-            return std::lower_bound(many.begin(), many.end(), x,
-                                    [](const Item& it, float v) { return it.minX < v; }) -
-                   many.begin();
+            const Item* base = many.data();
+            size_t n = many.size();
+            while (n > 1) {
+                const size_t half = n / 2;
+                base = base[half].minX < x ? base + half : base;
+                n -= half;
+            }
+            return static_cast<size_t>(base - many.data()) + (base->minX < x ? 1u : 0u);
         };
         ranges_.clear();
         size_t total = 0;
@@ -174,11 +189,14 @@ private:
                 return;
             }
         }
+        // Copied out of the lists, so the compiler need not reload them around each call of f.
+        const Item* items = many.data();
         for (size_t i = 0; i < few.size(); ++i) {
-            const Item& x = few[i];
-            for (size_t k = ranges_[i].first; k < ranges_[i].second; ++k) {
-                const Item& y = many[k];
-                if (y.maxX >= x.minX && OverlapYZ(x, y)) f(x.slot, y.slot);
+            const Item x = few[i];
+            const size_t end = ranges_[i].second;
+            for (size_t k = ranges_[i].first; k < end; ++k) {
+                const Item& y = items[k];
+                if (OverlapFromX(x, y)) f(x.slot, y.slot);
             }
         }
     }

@@ -7,14 +7,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <exception>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/Debug.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PairSweep.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/WorldShape.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -64,12 +71,23 @@ struct PairKeyHash {
         return static_cast<size_t>(h);
     }
 };
+// Edits are noticed bit for bit: cheaper than float compares, and a NaN reads as unchanged
+// instead of re-shaping its collider every step.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(std::is_standard_layout_v<T> && sizeof(T) % sizeof(float) == 0);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 PairKey MakeKey(ObjectId a, ObjectId b) {
     uint64_t pa = a.Packed(), pb = b.Packed();
     return pa < pb ? PairKey{pa, pb} : PairKey{pb, pa};
 }
 
 enum class Role : uint8_t { None, Static, Child };
+
+// The shipped shapes, whose parameters a step reads without a virtual call.
+enum class ShapeType : uint8_t { Other, Sphere, Box, Capsule };
 
 constexpr uint8_t kAttached = PairSweep::kAttached;
 constexpr uint8_t kFreeTrigger = PairSweep::kFreeTrigger;
@@ -94,46 +112,46 @@ struct PhysicsSystem::Impl {
     // Read every step for every collider, so what a step touches comes first and the whole
     // record stays small: a step streams through all of them.
     struct alignas(64) ColliderRec {
-        // The first two cache lines hold all a step reads for a collider that merely moved.
+        // The first two cache lines hold all a step reads for a collider that merely moved
+        // (checked below).
         // The pointers are valid exactly while the record is live: the collider signs off in
         // OnDisable and in its destructor, and its object and transform outlive it. Reading
         // them directly, rather than through the id, keeps a step from chasing one pointer
         // after another for every collider.
+        Transform* transform = nullptr;
         Collider* collider = nullptr;
         GameObject* object = nullptr;
-        Transform* transform = nullptr;
-        ObjectId id;
-        uint32_t serial = 0;
-        uint32_t version = 0;  // bumps whenever the world shape changes
-        uint32_t chain = 0;    // the parent chain, to notice re-parenting
-        int body = -1;         // body slot, -1 when static
-        bool live = false;
-        bool posed = false, rootPose = false, valid = false, trigger = false, attachDirty = true;
-        bool queued = false;  // in bulletQueue
-        bool localFinite = false;
-        uint8_t list = kNoList;
-        Role role = Role::None;
-        uint8_t layer = 0;
         // What the last refresh read from the component and its transform.
         Quaternion q;
         Vector3 s;
+        bool live = false;
+        bool posed = false, rootPose = false, valid = false, trigger = false, attachDirty = true;
+        bool queued = false;  // in bulletQueue
+        Role role = Role::None;
+        uint8_t layer = 0;
+        uint8_t list = kNoList;
+        bool localFinite = false;
+        ShapeType type = ShapeType::Other;
         Collider::Params params{};
         glm::vec3 localCenter{0.f};  // local.center, kept here to stay in the hot lines
         glm::vec3 ext{0.f};          // half size of the world box, from local
         glm::vec3 center{0.f};       // in the world
-        // Read when the shape changes or pairs up.
-        WorldShape local;  // relative to the transform's world origin
-        glm::mat3 basis{1.f};
+        uint32_t version = 0;        // bumps whenever the world shape changes
+        // The rest is read when something other than the position changed, or on pairing.
+        ObjectId id;
+        uint32_t serial = 0;
+        uint32_t chain = 0;  // the parent chain, to notice re-parenting
+        int body = -1;       // body slot, -1 when static
         int triggerPairs = 0, contactPairs = 0;
         bool warnedBadPose = false;
         std::unique_ptr<BulletPart> bt;
-
-        WorldShape World() const {
-            WorldShape w = local;
-            w.center = center;
-            return w;
-        }
     };
+    // Read when the shape changes or pairs up, so kept out of the records a step streams through.
+    struct ShapeRec {
+        WorldShape local;  // relative to the transform's world origin
+        glm::mat3 basis{1.f};
+    };
+    static_assert(offsetof(ColliderRec, version) + sizeof(uint32_t) <= 128);
     // The sweep reads these for every item; kept dense so that stays cheap.
     struct Box {
         Aabb aabb = Aabb::Empty();
@@ -208,6 +226,11 @@ struct PhysicsSystem::Impl {
     ColliderRec* Rec(const Collider& c);
     BodyRec* Rec(const Rigidbody& rb);
     int FindBody(const Collider& c) const;
+    WorldShape World(size_t slot) const {
+        WorldShape w = shapes[slot].local;
+        w.center = colliders[slot].center;
+        return w;
+    }
     bool LayersCollide(int a, int b) const { return !((ignore[a] >> b) & 1u); }
     // A list item that still stands for a live, well-formed collider.
     static bool Current(const ColliderRec& rec, int list, uint32_t serial) {
@@ -216,7 +239,10 @@ struct PhysicsSystem::Impl {
 
     // Reading the scene.
     void ProcessPending();
+    static Collider::Params ParamsOf(const Collider& c, ShapeType type);
+    bool RefreshMoved(int slot);
     void Refresh(int slot);
+    void RefreshFull(int slot);
     void CopyBoxes(int list);
     void RefreshAll();
     void RefreshAttached();
@@ -251,7 +277,8 @@ struct PhysicsSystem::Impl {
     BroadFilter filter;
 
     std::vector<ColliderRec> colliders;
-    std::vector<Box> boxes;  // by collider slot
+    std::vector<ShapeRec> shapes;  // by collider slot
+    std::vector<Box> boxes;        // by collider slot
     std::vector<int> freeColliders;
     std::vector<BodyRec> bodies;
     std::vector<int> freeBodies;
@@ -323,10 +350,12 @@ int PhysicsSystem::Impl::NewCollider() {
         slot = freeColliders.back();
         freeColliders.pop_back();
         colliders[static_cast<size_t>(slot)] = ColliderRec{};
+        shapes[static_cast<size_t>(slot)] = ShapeRec{};
         boxes[static_cast<size_t>(slot)] = Box{};
     } else {
         slot = static_cast<int>(colliders.size());
         colliders.emplace_back();
+        shapes.emplace_back();
         boxes.emplace_back();
     }
     ++liveColliders;
@@ -396,8 +425,57 @@ void PhysicsSystem::Impl::ProcessPending() {
     list.clear();
 }
 
-void PhysicsSystem::Impl::Refresh(int slot) {
+[[gnu::always_inline]] inline Collider::Params PhysicsSystem::Impl::ParamsOf(const Collider& c,
+                                                                             ShapeType type) {
+    switch (type) {
+        case ShapeType::Sphere:
+            return static_cast<const SphereCollider&>(c).SphereCollider::ShapeParams();
+        case ShapeType::Box:
+            return static_cast<const BoxCollider&>(c).BoxCollider::ShapeParams();
+        case ShapeType::Capsule:
+            return static_cast<const CapsuleCollider&>(c).CapsuleCollider::ShapeParams();
+        case ShapeType::Other:
+            break;
+    }
+    return c.ShapeParams();
+}
+
+// The common case of a step, kept short: a root collider that at most moved. Anything else
+// (first read, re-parenting, a new body, an edit, a non-finite pose) goes the full way.
+[[gnu::always_inline]] inline bool PhysicsSystem::Impl::RefreshMoved(int slot) {
     ColliderRec& rec = colliders[static_cast<size_t>(slot)];
+    const Transform* t = rec.transform;
+    if (!rec.posed || !rec.rootPose || !rec.valid || rec.attachDirty || t->parent()) return false;
+    const Collider* c = rec.collider;
+    const int layer = rec.object->layer;
+    const Quaternion q = t->localRotation();
+    const Vector3 s = t->localScale();
+    const Collider::Params params = ParamsOf(*c, rec.type);
+    if (c->isTrigger != rec.trigger || !SameBits(q, rec.q) || !SameBits(s, rec.s) ||
+        !SameBits(params, rec.params)) {
+        return false;
+    }
+    rec.layer = static_cast<uint8_t>(layer >= 0 && layer < 32 ? layer : 0);
+    const glm::vec3 center = rec.localCenter + glm::vec3(t->localPosition());
+    if (SameBits(center, rec.center)) return true;
+    if (!(std::isfinite(center.x) && std::isfinite(center.y) && std::isfinite(center.z)))
+        return false;
+    rec.center = center;
+    Aabb& box = boxes[static_cast<size_t>(slot)].aabb;
+    box.min = center - rec.ext;
+    box.max = center + rec.ext;
+    ++rec.version;
+    if (rec.role != Role::None || !rec.trigger) Queue(slot);
+    return true;
+}
+
+void PhysicsSystem::Impl::Refresh(int slot) {
+    if (!RefreshMoved(slot)) RefreshFull(slot);
+}
+
+void PhysicsSystem::Impl::RefreshFull(int slot) {
+    ColliderRec& rec = colliders[static_cast<size_t>(slot)];
+    ShapeRec& shape = shapes[static_cast<size_t>(slot)];
     Collider* c = rec.collider;
     Transform* t = rec.transform;
 
@@ -433,10 +511,10 @@ void PhysicsSystem::Impl::Refresh(int slot) {
         const Quaternion q = t->localRotation();
         const Vector3 s = t->localScale();
         origin = t->localPosition();
-        if (!rec.posed || !rec.rootPose || q != rec.q || s != rec.s) {
+        if (!rec.posed || !rec.rootPose || !SameBits(q, rec.q) || !SameBits(s, rec.s)) {
             rec.q = q;
             rec.s = s;
-            rec.basis = Collider::RootBasis(q, s);
+            shape.basis = Collider::RootBasis(q, s);
             rec.rootPose = true;
             shapeChanged = true;
         }
@@ -444,24 +522,24 @@ void PhysicsSystem::Impl::Refresh(int slot) {
         const glm::mat4& m = t->localToWorldMatrix();
         glm::mat3 basis(m);
         origin = glm::vec3(m[3]);
-        if (!rec.posed || rec.rootPose || basis != rec.basis) {
-            rec.basis = basis;
+        if (!rec.posed || rec.rootPose || !SameBits(basis, shape.basis)) {
+            shape.basis = basis;
             rec.rootPose = false;
             shapeChanged = true;
         }
     }
-    const Collider::Params params = c->ShapeParams();
-    if (shapeChanged || params != rec.params) {
+    const Collider::Params params = ParamsOf(*c, rec.type);
+    if (shapeChanged || !SameBits(params, rec.params)) {
         rec.params = params;
-        rec.local = c->ShapeFor(rec.basis);
-        rec.localCenter = rec.local.center;
-        rec.ext = rec.local.Extents();
-        rec.localFinite = rec.local.Finite();
+        shape.local = c->ShapeFor(shape.basis);
+        rec.localCenter = shape.local.center;
+        rec.ext = shape.local.Extents();
+        rec.localFinite = shape.local.Finite();
         shapeChanged = true;
     }
     // Moving only shifts the centre; size and axes stay as they were.
     const glm::vec3 center = rec.localCenter + origin;
-    if (shapeChanged || !rec.posed || center != rec.center) {
+    if (shapeChanged || !rec.posed || !SameBits(center, rec.center)) {
         rec.center = center;
         const bool valid = rec.localFinite && std::isfinite(center.x) && std::isfinite(center.y) &&
                            std::isfinite(center.z);
@@ -511,17 +589,24 @@ void PhysicsSystem::Impl::RefreshAll() {
     const size_t n = colliders.size();
     constexpr size_t kAhead = 12;
     for (size_t i = 0; i < n; ++i) {
+        // Our own records too: with tens of thousands of them they come from the shared cache.
+        if (i + 2 * kAhead < n) {
+            const auto* next = reinterpret_cast<const char*>(&colliders[i + 2 * kAhead]);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+        }
         if (i + kAhead < n && colliders[i + kAhead].live) {
             // The fields read sit past each object's first line as well.
             const ColliderRec& ahead = colliders[i + kAhead];
             for (const void* p : {static_cast<const void*>(ahead.transform),
-                                  static_cast<const void*>(ahead.collider),
-                                  static_cast<const void*>(ahead.object)}) {
-                __builtin_prefetch(p);
-                __builtin_prefetch(static_cast<const char*>(p) + 64);
+                                  static_cast<const void*>(ahead.collider)}) {
+                __builtin_prefetch(static_cast<const char*>(p) + 56);
+                __builtin_prefetch(static_cast<const char*>(p) + 112);
             }
+            __builtin_prefetch(&ahead.object->layer);
         }
-        if (colliders[i].live) Refresh(static_cast<int>(i));
+        if (colliders[i].live && !RefreshMoved(static_cast<int>(i)))
+            RefreshFull(static_cast<int>(i));
     }
     for (int l = 0; l < kListCount; ++l)
         CopyBoxes(l);
@@ -540,7 +625,8 @@ void PhysicsSystem::Impl::RefreshAttached() {
 // Bullet's side
 
 void PhysicsSystem::Impl::EnsureShape(ColliderRec& rec) {
-    const WorldShape& s = rec.local;  // the same sizes as in the world
+    const WorldShape& s =
+        shapes[static_cast<size_t>(&rec - colliders.data())].local;  // world sizes
     glm::vec4 dims;
     switch (s.kind) {
         case WorldShape::Kind::Sphere:
@@ -627,7 +713,7 @@ void PhysicsSystem::Impl::SyncCollider(int slot) {
     EnsureShape(rec);
     BulletPart& bt = *rec.bt;
     if (want == Role::Static) {
-        btTransform pose(Bt(rec.local.axes), Bt(rec.center));
+        btTransform pose(Bt(shapes[static_cast<size_t>(slot)].local.axes), Bt(rec.center));
         if (!bt.object) {
             bt.object = std::make_unique<btCollisionObject>();
             bt.object->setCollisionShape(bt.shape.get());
@@ -777,7 +863,7 @@ void PhysicsSystem::Impl::SyncBody(int slot, float dt) {
         for (int cs : b.children) {
             ColliderRec& rec = colliders[static_cast<size_t>(cs)];
             glm::vec3 lp = inv * (rec.center - tPos);
-            glm::mat3 lb = invBasis * rec.local.axes;
+            glm::mat3 lb = invBasis * shapes[static_cast<size_t>(cs)].local.axes;
             btTransform local(Bt(lb), Bt(lp));
             if (!IsFinite(lp)) local = btTransform::getIdentity();
             if (!rec.bt) continue;
@@ -907,7 +993,7 @@ void PhysicsSystem::Impl::FindTriggers(std::vector<PairKey>& enters,
         if (a.body < 0 && b.body < 0) return;
         if (a.body == b.body) return;  // parts of one body do not trigger each other
         if (!a.valid || !b.valid || !LayersCollide(a.layer, b.layer)) return;
-        if (!WorldShape::Overlap(a.World(), b.World())) return;
+        if (!WorldShape::Overlap(World(sa), World(sb))) return;
         PairKey key = MakeKey(a.id, b.id);
         auto [it, inserted] = triggerPairs.try_emplace(key);
         it->second.stamp = now;
@@ -1201,6 +1287,12 @@ void PhysicsSystem::AddCollider(Collider& c) {
     rec.object = c.gameObject();
     rec.transform = c.transform();
     rec.id = c.id();
+    // Exact types only: a subclass may read its parameters differently.
+    const std::type_info& type = typeid(c);
+    rec.type = type == typeid(SphereCollider)    ? ShapeType::Sphere
+               : type == typeid(BoxCollider)     ? ShapeType::Box
+               : type == typeid(CapsuleCollider) ? ShapeType::Capsule
+                                                 : ShapeType::Other;
     rec.serial = gNextSerial++;
     rec.live = true;
     c.physicsSlot_ = slot;
@@ -1236,8 +1328,9 @@ Rigidbody* PhysicsSystem::AttachedBody(const Collider& c) {
     int slot = -1;
     if (Impl::ColliderRec* rec = w.Rec(c)) {
         if (rec->attachDirty) {
+            // Left dirty: the next refresh must still take the full way, which moves the
+            // collider into the list of its new body.
             rec->body = w.FindBody(c);
-            rec->attachDirty = false;
             w.Queue(static_cast<int>(rec - w.colliders.data()));
         }
         slot = rec->body;
@@ -1421,7 +1514,7 @@ bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, flo
         if (rec.trigger && !hitTriggers) return;
         float t;
         glm::vec3 n;
-        if (!rec.World().Raycast(o, d, maxDistance, t, n)) return;
+        if (!w.World(slot).Raycast(o, d, maxDistance, t, n)) return;
         hits.push_back({t, rec.id.Packed(), static_cast<int>(slot), n});
     });
     if (hits.empty()) return false;
@@ -1479,7 +1572,7 @@ std::vector<Collider*> PhysicsSystem::Overlap(const WorldShape& shape, int mask,
         if (!w.Current(rec, list, serial) || !((static_cast<unsigned>(mask) >> rec.layer) & 1u))
             return;
         if (rec.trigger && !hitTriggers) return;
-        const WorldShape world = rec.World();
+        const WorldShape world = w.World(slot);
         if (!WorldShape::Overlap(shape, world)) return;
         auto* c = static_cast<Collider*>(Object::Resolve(rec.id));
         if (c) found.push_back({world.SqrDistance(shape.center), rec.id.Packed(), c});

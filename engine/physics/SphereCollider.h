@@ -10,6 +10,7 @@ public:
     static void Describe(TypeBuilder<SphereCollider>& t);
 
 protected:
+    friend class PhysicsSystem;  // reads the parameters without a virtual call, every step
     WorldShape ShapeFor(const glm::mat3& basis) const override;
     Params ShapeParams() const override { return {center.x, center.y, center.z, radius, 0.f, 0.f}; }
 };

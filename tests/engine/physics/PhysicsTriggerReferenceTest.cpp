@@ -186,4 +186,118 @@ TEST_F(PhysicsTriggerReferenceTest, SweepMatchesBruteForceEventForEvent) {
     EXPECT_GT(exits, 20);
 }
 
+// Not one of the shipped shapes by exact type: the step reads its parameters the general way.
+class PhysicsTriggerReferenceBall : public SphereCollider {};
+
+// Edits between steps on colliders that also move: the step must notice each one at the next
+// step, whichever collider, whatever else changed along with it.
+TEST_F(PhysicsTriggerReferenceTest, EditsBetweenStepsTakeEffectAtTheNextStep) {
+    std::mt19937 rng(7031);
+    auto uni = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng);
+    };
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    const int layers[] = {0, 8, 9};
+    Physics::IgnoreLayerCollision(8, 9);
+    auto place = [&](const char* name) {
+        return Make(name, {uni(-kHalfWorld, kHalfWorld), uni(-2, 2), uni(-kHalfWorld, kHalfWorld)});
+    };
+    auto drift = [&](GameObject* go, float speed) {
+        go->AddComponent<Drifter>()->velocity = {uni(-speed, speed), 0, uni(-speed, speed)};
+    };
+
+    std::vector<Collider*> volumes;
+    for (int i = 0; i < 120; ++i) {
+        GameObject* go = place("Volume");
+        Collider* c = nullptr;
+        switch (i % 4) {
+            case 0:
+                c = go->AddComponent<SphereCollider>();
+                break;
+            case 1:
+                c = go->AddComponent<BoxCollider>();
+                break;
+            case 2:
+                c = go->AddComponent<CapsuleCollider>();
+                break;
+            default:
+                c = go->AddComponent<PhysicsTriggerReferenceBall>();
+                break;
+        }
+        c->isTrigger = pick(4) != 0;
+        drift(go, 2.f);
+        volumes.push_back(c);
+    }
+    std::vector<Transform*> movers;
+    for (int i = 0; i < 6; ++i) {
+        GameObject* go = place("Mover");
+        go->AddComponent<Rigidbody>()->isKinematic = true;
+        go->AddComponent<SphereCollider>()->radius = 1.5f;
+        drift(go, 4.f);
+        movers.push_back(go->transform());
+    }
+
+    PairSetPhysicsTriggerReference before;
+    // Each edit one public field or one change of place in the hierarchy.
+    auto edit = [&](Collider* c) {
+        GameObject* go = c->gameObject();
+        switch (pick(7)) {
+            case 0:
+                c->isTrigger = !c->isTrigger;
+                break;
+            case 1:
+                go->layer = layers[pick(3)];
+                break;
+            case 2:
+                // Disabling ends its pairs at once, outside the step's events.
+                if (c->enabled()) {
+                    const uint64_t id = c->id().Packed();
+                    std::erase_if(before,
+                                  [&](const auto& p) { return p.first == id || p.second == id; });
+                }
+                c->SetEnabled(!c->enabled());
+                break;
+            case 3:  // onto a mover, whose body it joins, or back to the root
+                go->transform()->SetParent(go->transform()->parent() ? nullptr : movers[pick(6)]);
+                break;
+            case 4:
+                go->transform()->SetLocalScale(Vector3(1.f, 1.f, 1.f) * uni(0.5f, 2.f));
+                break;
+            default:
+                if (auto* s = dynamic_cast<SphereCollider*>(c)) {
+                    s->radius = uni(0.2f, 1.5f);
+                    s->center = {uni(-1, 1), 0, uni(-1, 1)};
+                } else if (auto* b = dynamic_cast<BoxCollider*>(c)) {
+                    b->size = {uni(0.3f, 3), uni(0.3f, 3), uni(0.3f, 3)};
+                    b->center = {uni(-1, 1), 0, uni(-1, 1)};
+                } else if (auto* k = dynamic_cast<CapsuleCollider*>(c)) {
+                    k->radius = uni(0.2f, 1);
+                    k->height = uni(0.5f, 4);
+                    k->direction = pick(3);
+                    k->center = {uni(-1, 1), 0, uni(-1, 1)};
+                }
+                break;
+        }
+    };
+
+    int enters = 0, exits = 0;
+    for (int step = 0; step < 150; ++step) {
+        for (int e = 0; e < 6; ++e)
+            edit(volumes[static_cast<size_t>(pick(static_cast<int>(volumes.size())))]);
+        Steps(1);
+        PairSetPhysicsTriggerReference after = BruteForcePairs();
+        std::vector<PhysicsSystem::StepEvent> ours;
+        for (const auto& e : PhysicsSystem::Instance().stepEvents()) {
+            if (e.kind != PhysicsSystem::StepEvent::Kind::CollisionEnter) ours.push_back(e);
+        }
+        std::vector<PhysicsSystem::StepEvent> expected = Diff(before, after);
+        ASSERT_EQ(ours, expected) << "step " << step;
+        for (const auto& e : expected)
+            (e.kind == PhysicsSystem::StepEvent::Kind::TriggerEnter ? enters : exits)++;
+        before = std::move(after);
+    }
+    EXPECT_GT(enters, 40);
+    EXPECT_GT(exits, 20);
+}
+
 }  // namespace

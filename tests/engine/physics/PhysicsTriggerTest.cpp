@@ -114,6 +114,20 @@ TEST_F(PhysicsTriggerTest, NeedsARigidBodyOnOneSide) {
     EXPECT_EQ(logs[2]->Count("exit B"), 1);
 }
 
+// Asking a collider for its new body before the step must not keep the step from pairing it
+// as a body's collider.
+TEST_F(PhysicsTriggerTest, ABodyLookedUpBeforeTheStepStillPairs) {
+    auto* a = Box("A", {10, 0, 0}, {2, 2, 2}, true);
+    auto* b = Ball("B", {10.5f, 0, 0}, 1.f, true);
+    ContactLog* log = Log(a);
+    Steps(3);
+    Rigidbody* rb = Kinematic(b);
+    EXPECT_EQ(b->attachedRigidbody(), rb);
+    b->transform()->SetPosition({10.6f, 0, 0});  // it moves on as well
+    Steps(1);
+    EXPECT_EQ(log->lines, LinesPhysicsTrigger{"enter B"});
+}
+
 TEST_F(PhysicsTriggerTest, ReachesBothObjectsAndTheBodyAboveAChildCollider) {
     // A body made of a parent with the Rigidbody and a child segment carrying the collider.
     GameObject* bug = Make("Bug", {5, 0, 0});
