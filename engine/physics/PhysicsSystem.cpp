@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "engine/core/Debug.h"
+#include "engine/core/ScratchVectors.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
@@ -301,6 +302,11 @@ struct PhysicsSystem::Impl {
     std::unordered_map<PairKey, ContactPair, PairKeyHash> contactPairs;
     uint32_t stamp = 0;
     std::vector<StepEvent> events;
+    // Kept between steps so a step with callbacks to make allocates nothing for its lists.
+    ScratchVectors<PairKey> enterLists;
+    ScratchVectors<PendingExit> exitLists;
+    ScratchVectors<PendingCollision> beganLists;
+    ScratchVectors<Ref<Component>> targetLists;
 
     static inline Impl* current = nullptr;  // for Bullet's plain-function callbacks
 };
@@ -1178,7 +1184,8 @@ void PhysicsSystem::Impl::Targets(const Collider& c, int bodySlot,
 // been told has heard the exit already.
 void PhysicsSystem::Impl::DeliverEnter(const PairKey& key) {
     const ObjectId ids[2] = {ObjectId::FromPacked(key.lo), ObjectId::FromPacked(key.hi)};
-    std::vector<Ref<Component>> targets;
+    auto targetList = targetLists.Take();
+    std::vector<Ref<Component>>& targets = *targetList;
     for (int side = 0; side < 2; ++side) {
         auto* self = static_cast<Collider*>(Object::Resolve(ids[side]));
         if (!self) return;
@@ -1211,7 +1218,8 @@ void PhysicsSystem::Impl::DeliverExit(const PendingExit& e) {
 }
 
 void PhysicsSystem::Impl::DeliverCollision(const PendingCollision& p) {
-    std::vector<Ref<Component>> targets;
+    auto targetList = targetLists.Take();
+    std::vector<Ref<Component>>& targets = *targetList;
     for (int side = 0; side < 2; ++side) {
         auto* self = static_cast<Collider*>(Object::Resolve(side == 0 ? p.lo : p.hi));
         auto* other = static_cast<Collider*>(Object::Resolve(side == 0 ? p.hi : p.lo));
@@ -1307,7 +1315,8 @@ void PhysicsSystem::RemoveCollider(Collider& c, bool deliverExits) {
     if (!rec) return;
     const int slot = static_cast<int>(rec - w.colliders.data());
     w.LeaveBullet(slot);
-    std::vector<Impl::PendingExit> exits;
+    auto exitList = w.exitLists.Take();  // its callbacks may remove more colliders
+    std::vector<Impl::PendingExit>& exits = *exitList;
     w.ErasePairsOf(slot, deliverExits ? &exits : nullptr);
     Impl::ColliderRec& r = w.colliders[static_cast<size_t>(slot)];
     r.live = false;
@@ -1445,10 +1454,13 @@ void PhysicsSystem::FixedStep() {
     // 3. Bodies moved: read their colliders again, then pair everything up.
     w.RefreshAttached();
     w.sweep.Sort();
-    std::vector<PairKey> enters;
-    std::vector<Impl::PendingExit> exits;
+    auto enterList = w.enterLists.Take();
+    auto exitList = w.exitLists.Take();
+    auto beganList = w.beganLists.Take();
+    std::vector<PairKey>& enters = *enterList;
+    std::vector<Impl::PendingExit>& exits = *exitList;
+    std::vector<Impl::PendingCollision>& began = *beganList;
     w.FindTriggers(enters, exits);
-    std::vector<Impl::PendingCollision> began;
     w.FindContacts(began);
 
     for (const auto& e : exits) {
