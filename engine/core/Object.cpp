@@ -2,11 +2,8 @@
 
 Object::Object() {
     auto& t = object_detail::table;
-    uint32_t index;
-    if (!t.free.empty()) {
-        index = t.free.back();
-        t.free.pop_back();
-    } else {
+    uint32_t index = t.free.TakeLowest();
+    if (index == FreeSlots::kNone) {
         index = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back({});
     }
@@ -20,6 +17,6 @@ Object::~Object() {
     object_detail::Slot& s = t.slots[id_.index];
     s.object = nullptr;
     ++s.generation;
-    t.free.push_back(id_.index);
+    t.free.Add(id_.index);
     --t.live;
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/FreeSlots.h"
+
 struct ObjectId {
     uint32_t index = 0;  // 0 is never a live slot
     uint32_t generation = 0;
@@ -28,7 +30,7 @@ struct Slot {
 };
 struct SlotTable {
     std::vector<Slot> slots{Slot{}};  // slot 0 stays empty
-    std::vector<uint32_t> free;
+    FreeSlots free;  // the lowest is reused first, so objects made together sit together
     size_t live = 0;
 };
 inline SlotTable table;

@@ -3,10 +3,13 @@
 // Awake → OnEnable → Start (once, before the first Update) → FixedUpdate/Update/LateUpdate →
 // OnDisable → OnDestroy.
 
+#include <cstddef>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -26,6 +29,17 @@ struct Coroutine {
 class Component : public Object {
 public:
     ~Component() override;
+
+    // From the block pools, so the components of objects made together sit together.
+    static void* operator new(std::size_t size) { return BlockPool::AllocateSized(size); }
+    static void operator delete(void* p, std::size_t size) { BlockPool::FreeSized(p, size); }
+    // Over-aligned classes keep the system allocator.
+    static void* operator new(std::size_t size, std::align_val_t a) {
+        return ::operator new(size, a);
+    }
+    static void operator delete(void* p, std::size_t size, std::align_val_t a) {
+        ::operator delete(p, size, a);
+    }
 
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Debug.h"
 #include "engine/scene/GuardedHook.h"
 #include "engine/scene/SceneManager.h"
@@ -186,6 +187,8 @@ void Engine::Reset() {
         rs.Sweep();
         e.reset();
     }
+    // Every object is gone: the pools' chunks go back too, and the next objects start afresh.
+    BlockPool::TrimAll();
     SceneManager::ResetState();
     Time::Reset();
 }

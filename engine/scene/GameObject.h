@@ -1,13 +1,16 @@
 #pragma once
 // A named node of the scene: one Transform plus its components.
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
@@ -76,6 +79,10 @@ public:
     GameObject* child(size_t index) const;
 
     ~GameObject() override;
+
+    // From the block pools, so objects made together sit together (BlockPool).
+    static void* operator new(std::size_t size) { return BlockPool::AllocateSized(size); }
+    static void operator delete(void* p, std::size_t size) { BlockPool::FreeSized(p, size); }
 
 private:
     friend class Engine;

@@ -414,14 +414,28 @@ void TweenSystem::Step(TweenRecord& r, float dt) {
 
 void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
     advancing_ = true;
+    // The short path below runs no callback and makes nothing, so what it reads through stays
+    // put and is kept in locals (a transform write could alias the vectors' own fields, which
+    // would reload them per tween). A full step may make tweens and objects: they are read
+    // again after one.
+    const auto& objects = object_detail::table.slots;
+    const object_detail::Slot* slots = objects.data();
+    size_t slotsSize = objects.size();
+    Lane* lanes = lanes_.data();
+    uint32_t* active = active_.data();
+    size_t activeSize = active_.size();
     size_t keep = 0;
-    for (size_t i = 0; i < active_.size(); ++i) {
-        const uint32_t slot = active_[i];
-        if (Lane& lane = lanes_[slot]; lane.on) {
+    for (size_t i = 0; i < activeSize; ++i) {
+        const uint32_t slot = active[i];
+        if (Lane& lane = lanes[slot]; lane.on) {
             // The short path: most live tweens are plain moves and scales inside a pass, and
             // their step reads nothing but the lane.
             const float dt = lane.unscaled ? unscaledDelta : scaledDelta;
-            Object* target = Object::Resolve(lane.target);
+            Object* target = nullptr;
+            if (const ObjectId id = lane.target; id.index != 0 && id.index < slotsSize) {
+                const object_detail::Slot& entry = slots[id.index];
+                if (entry.generation == id.generation) target = entry.object;
+            }
             const float time = lane.loopTime + dt;
             if (target && time < lane.duration) {
                 lane.loopTime = time;
@@ -430,14 +444,14 @@ void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
                     Mix(lane.from, lane.to,
                         TweenSystemEase(lane.ease, lane.reversed ? 1.f - frac : frac));
                 auto* t = static_cast<Transform*>(target);
-                if (lane.kind == TweenKind::Move) {
-                    t->SetPosition(v);
-                } else if (lane.kind == TweenKind::LocalMove) {
-                    t->SetLocalPosition(v);
-                } else {
+                if (lane.kind == TweenKind::Scale) {
                     t->SetLocalScale(v);
+                } else if (lane.kind == TweenKind::Move && t->parent()) {
+                    t->SetPosition(v);
+                } else {
+                    t->SetLocalPosition(v);  // also a move at the root: world is local there
                 }
-                active_[keep++] = slot;
+                active[keep++] = slot;
                 continue;
             }
             OffLane(slot);
@@ -468,6 +482,11 @@ void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
         } else {
             Release(r, slot);
         }
+        slots = objects.data();
+        slotsSize = objects.size();
+        lanes = lanes_.data();
+        active = active_.data();
+        activeSize = active_.size();
     }
     active_.resize(keep);
     advancing_ = false;

@@ -586,6 +586,62 @@ TEST_F(TweenTest, RotationsTakeTheShortWayUnlessRelative) {
     }
 }
 
+// Plain moves and scales take a short path once running; each still writes its own space,
+// whatever the parent does, and a transform put under a parent mid-tween keeps its world path.
+TEST_F(TweenTest, PlainMovesAndScalesWriteTheirOwnSpaceEveryFrame) {
+    enum class What { Move, LocalMove, Scale };
+    struct SpaceCase {
+        const char* name;
+        What what;
+        bool child;
+        int parentAtFrame;  // 0: never re-parented
+    };
+    const SpaceCase cases[] = {
+        {"world move at the root", What::Move, false, 0},
+        {"world move under a moved, turned, scaled parent", What::Move, true, 0},
+        {"world move put under the parent mid-way", What::Move, false, 4},
+        {"local move under the parent", What::LocalMove, true, 0},
+        {"scale under the parent", What::Scale, true, 0},
+    };
+    const Vector3 start{1.f, 2.f, 3.f};
+    const Vector3 end{5.f, -2.f, 7.f};
+    for (const SpaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Reset();
+        Engine::Get().AddSystem(&TweenSystem::Instance());
+        Transform* parent = Make("parent", {10.f, 5.f, 0.f});
+        parent->SetRotation(Quaternion::Euler({0.f, 90.f, 0.f}));
+        parent->SetLocalScale(Vector3(2.f));
+        Transform* t = Make("mover");
+        if (c.child) t->SetParent(parent, false);
+        auto read = [&] {
+            return c.what == What::Move        ? t->position()
+                   : c.what == What::LocalMove ? t->localPosition()
+                                               : t->localScale();
+        };
+        if (c.what == What::Move) {
+            t->SetPosition(start);
+            Tweens::DOMove(t, end, 1.f).SetEase(Ease::Linear);
+        } else if (c.what == What::LocalMove) {
+            t->SetLocalPosition(start);
+            Tweens::DOLocalMove(t, end, 1.f).SetEase(Ease::Linear);
+        } else {
+            t->SetLocalScale(start);
+            Tweens::DOScale(t, end, 1.f).SetEase(Ease::Linear);
+        }
+        for (int frame = 1; frame <= 8; ++frame) {
+            if (frame == c.parentAtFrame) t->SetParent(parent, true);
+            Frames(1);
+            SCOPED_TRACE(testing::Message() << "frame " << frame);
+            ExpectVec(read(), Vector3::Lerp(start, end, static_cast<float>(frame) * kDt), 1e-4f);
+        }
+        if (c.what == What::Move && t->parent()) {
+            // The world path really went through the parent: the local one is another.
+            EXPECT_GT(Vector3::Distance(t->localPosition(), end), 1.f);
+        }
+    }
+}
+
 TEST_F(TweenTest, ZeroAndNegativeDurationsFinishOnTheFirstStep) {
     Transform* t = Make("t");
     int completes = 0;
