@@ -91,14 +91,14 @@ std::vector<PhysicsSystem::StepEvent> Diff(const PairSetPhysicsTriggerReference&
     return events;
 }
 
-struct PhysicsTriggerReferenceTest : PhysicsTest {};
+struct PhysicsTriggerReferenceTest : PhysicsTest {
+    std::mt19937 rng;
+    float uni(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+};
 
 TEST_F(PhysicsTriggerReferenceTest, SweepMatchesBruteForceEventForEvent) {
-    std::mt19937 rng(20240611);
-    auto uni = [&](float lo, float hi) {
-        return std::uniform_real_distribution<float>(lo, hi)(rng);
-    };
-    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    rng.seed(20240611);
     const int layers[] = {0, 8, 9};
     Physics::IgnoreLayerCollision(8, 9);
 
@@ -192,11 +192,7 @@ class PhysicsTriggerReferenceBall : public SphereCollider {};
 // Edits between steps on colliders that also move: the step must notice each one at the next
 // step, whichever collider, whatever else changed along with it.
 TEST_F(PhysicsTriggerReferenceTest, EditsBetweenStepsTakeEffectAtTheNextStep) {
-    std::mt19937 rng(7031);
-    auto uni = [&](float lo, float hi) {
-        return std::uniform_real_distribution<float>(lo, hi)(rng);
-    };
-    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    rng.seed(7031);
     const int layers[] = {0, 8, 9};
     Physics::IgnoreLayerCollision(8, 9);
     auto place = [&](const char* name) {
