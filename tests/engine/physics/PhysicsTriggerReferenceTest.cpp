@@ -95,6 +95,22 @@ struct PhysicsTriggerReferenceTest : PhysicsTest {
     std::mt19937 rng;
     float uni(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+
+    // One step, its trigger events checked against a brute-force pairing of the scene.
+    void StepAndCompare(PairSetPhysicsTriggerReference& before, int step, int& enters, int& exits) {
+        Steps(1);
+        PairSetPhysicsTriggerReference after = BruteForcePairs();
+        std::vector<PhysicsSystem::StepEvent> ours;
+        for (const auto& e : PhysicsSystem::Instance().stepEvents()) {
+            if (e.kind != PhysicsSystem::StepEvent::Kind::CollisionEnter) ours.push_back(e);
+        }
+        std::vector<PhysicsSystem::StepEvent> expected = Diff(before, after);
+        ASSERT_EQ(ours, expected) << "step " << step;
+        ASSERT_EQ(PhysicsSystem::Instance().triggerPairCount(), after.size()) << "step " << step;
+        for (const auto& e : expected)
+            (e.kind == PhysicsSystem::StepEvent::Kind::TriggerEnter ? enters : exits)++;
+        before = std::move(after);
+    }
 };
 
 TEST_F(PhysicsTriggerReferenceTest, SweepMatchesBruteForceEventForEvent) {
@@ -168,18 +184,7 @@ TEST_F(PhysicsTriggerReferenceTest, SweepMatchesBruteForceEventForEvent) {
     PairSetPhysicsTriggerReference before;
     int enters = 0, exits = 0;
     for (int step = 0; step < 100; ++step) {
-        Steps(1);
-        PairSetPhysicsTriggerReference after = BruteForcePairs();
-        std::vector<PhysicsSystem::StepEvent> ours;
-        for (const auto& e : PhysicsSystem::Instance().stepEvents()) {
-            if (e.kind != PhysicsSystem::StepEvent::Kind::CollisionEnter) ours.push_back(e);
-        }
-        std::vector<PhysicsSystem::StepEvent> expected = Diff(before, after);
-        ASSERT_EQ(ours, expected) << "step " << step;
-        ASSERT_EQ(PhysicsSystem::Instance().triggerPairCount(), after.size()) << "step " << step;
-        for (const auto& e : expected)
-            (e.kind == PhysicsSystem::StepEvent::Kind::TriggerEnter ? enters : exits)++;
-        before = std::move(after);
+        ASSERT_NO_FATAL_FAILURE(StepAndCompare(before, step, enters, exits));
     }
     // The scene must actually exercise the pairing.
     EXPECT_GT(enters, 40);
@@ -280,17 +285,7 @@ TEST_F(PhysicsTriggerReferenceTest, EditsBetweenStepsTakeEffectAtTheNextStep) {
     for (int step = 0; step < 150; ++step) {
         for (int e = 0; e < 6; ++e)
             edit(volumes[static_cast<size_t>(pick(static_cast<int>(volumes.size())))]);
-        Steps(1);
-        PairSetPhysicsTriggerReference after = BruteForcePairs();
-        std::vector<PhysicsSystem::StepEvent> ours;
-        for (const auto& e : PhysicsSystem::Instance().stepEvents()) {
-            if (e.kind != PhysicsSystem::StepEvent::Kind::CollisionEnter) ours.push_back(e);
-        }
-        std::vector<PhysicsSystem::StepEvent> expected = Diff(before, after);
-        ASSERT_EQ(ours, expected) << "step " << step;
-        for (const auto& e : expected)
-            (e.kind == PhysicsSystem::StepEvent::Kind::TriggerEnter ? enters : exits)++;
-        before = std::move(after);
+        ASSERT_NO_FATAL_FAILURE(StepAndCompare(before, step, enters, exits));
     }
     EXPECT_GT(enters, 40);
     EXPECT_GT(exits, 20);
