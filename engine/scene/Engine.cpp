@@ -292,8 +292,9 @@ void Engine::RunFixedStep() {
 
 void Engine::RunStarts() {
     while (!pendingStart_.empty()) {
-        auto batch = std::move(pendingStart_);
-        pendingStart_.clear();
+        auto lease = startLists_.Take();
+        std::vector<Ref<Component>>& batch = *lease;
+        batch.swap(pendingStart_);  // starts asked for by these Start hooks wait for the next round
         for (auto& ref : batch) {
             Component* c = ref.get();
             if (!c || c->started_ || !c->enabledInWorld_) continue;
@@ -624,7 +625,7 @@ void Engine::DropFromLists(Component& c) {
 void Engine::Activate(GameObject& root) {
     // Which objects turn active: those whose own flag is on, below objects that are.
     // Held by id: a hook may destroy one of them before its turn.
-    auto lease = turning_.Take();
+    auto lease = idLists_.Take();
     std::vector<ObjectId>& turning = *lease;
     auto walk = [&](GameObject& go, auto& self) -> void {
         if (!go.activeSelf_ || go.activeInHierarchy_) return;
@@ -663,7 +664,7 @@ void Engine::Activate(GameObject& root) {
 }
 
 void Engine::Deactivate(GameObject& root) {
-    auto lease = turning_.Take();
+    auto lease = idLists_.Take();
     std::vector<ObjectId>& turning = *lease;
     auto walk = [&](GameObject& go, auto& self) -> void {
         if (!go.activeInHierarchy_) return;
@@ -796,8 +797,9 @@ void Engine::DestroyImmediate(Object* obj) {
 void Engine::FlushDestroys() {
     // Hooks may destroy more; a bound keeps a destroy loop from hanging the frame.
     for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
-        auto batch = std::move(destroyQueue_);
-        destroyQueue_.clear();
+        auto lease = idLists_.Take();
+        std::vector<ObjectId>& batch = *lease;
+        batch.swap(destroyQueue_);
         for (ObjectId id : batch)
             DestroyImmediate(Object::Resolve(id));
     }
@@ -835,10 +837,11 @@ void Engine::DestroyComponentNow(Component& c) {
 void Engine::DestroyNow(GameObject& root) {
     // Hooks below may destroy any of these (the root too), so they are held by id.
     const ObjectId rootId = root.id();
-    std::vector<GameObject*> all;
+    auto objectLease = objectLists_.Take();
+    auto idLease = idLists_.Take();
+    std::vector<GameObject*>& all = *objectLease;
+    std::vector<ObjectId>& ids = *idLease;
     CollectSubtree(root, all);
-    std::vector<ObjectId> ids;
-    ids.reserve(all.size());
     for (GameObject* go : all)
         ids.push_back(go->id());
     if (root.activeInHierarchy_) Deactivate(root);

@@ -133,7 +133,11 @@ private:
     };
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<ObjectId> destroyQueue_;
-    ScratchVectors<ObjectId> turning_;  // objects switching on or off, one list per nesting
+    // Lists the frame's passes borrow (objects switching on or off, batches of starts and
+    // destroys, subtrees being destroyed), kept so a steady frame allocates nothing for them.
+    ScratchVectors<ObjectId> idLists_;
+    ScratchVectors<GameObject*> objectLists_;
+    ScratchVectors<Ref<Component>> startLists_;
     float accumulator_ = 0.f;
     int nextSceneHandle_ = 1;
     bool quitRequested_ = false;
