@@ -588,29 +588,13 @@ void PhysicsSystem::Impl::CopyBoxes(int list) {
     });
 }
 
-// In slot order, which is about the order the engine allocated the objects in: reading them
-// in sorted order instead costs a cache miss per object with thousands of them.
+// In slot order, which is about the order the objects were made in and, since objects come
+// from block pools, the order they sit in memory: the hardware streams them without help.
+// Reading them in sorted order instead costs a cache miss per object with thousands of them.
 void PhysicsSystem::Impl::RefreshAll() {
     ProcessPending();
     const size_t n = colliders.size();
-    constexpr size_t kAhead = 12;
     for (size_t i = 0; i < n; ++i) {
-        // Our own records too: with tens of thousands of them they come from the shared cache.
-        if (i + 2 * kAhead < n) {
-            const auto* next = reinterpret_cast<const char*>(&colliders[i + 2 * kAhead]);
-            __builtin_prefetch(next);
-            __builtin_prefetch(next + 64);
-        }
-        if (i + kAhead < n && colliders[i + kAhead].live) {
-            // The fields read sit past each object's first line as well.
-            const ColliderRec& ahead = colliders[i + kAhead];
-            for (const void* p : {static_cast<const void*>(ahead.transform),
-                                  static_cast<const void*>(ahead.collider)}) {
-                __builtin_prefetch(static_cast<const char*>(p) + 56);
-                __builtin_prefetch(static_cast<const char*>(p) + 112);
-            }
-            __builtin_prefetch(&ahead.object->layer);
-        }
         if (colliders[i].live && !RefreshMoved(static_cast<int>(i)))
             RefreshFull(static_cast<int>(i));
     }
