@@ -54,6 +54,12 @@ GameObject* FootStepGenrator::FreePrint() {
     return made;
 }
 
+void FootStepGenrator::OnDisable() {
+    for (Print& p : prints_) {
+        if (GameObject* go = p.object.get()) go->SetActive(false);
+    }
+}
+
 void FootStepGenrator::OnDestroy() {
     for (Print& p : prints_)
         Destroy(p.object.get());

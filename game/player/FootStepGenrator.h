@@ -27,6 +27,7 @@ public:
 
     void Awake() override;
     void FixedUpdate() override;
+    void OnDisable() override;  // its prints would otherwise stay until it is back
     void OnDestroy() override;
     void AllowFootStep() { canGenrate = true; }
 

@@ -39,5 +39,10 @@ TEST_F(FootprintContentTest, TheInsectLeavesPrintsOnTheGroundWhileItRuns) {
         Engine::Get().Tick(1.f / 60.f);
     EXPECT_GE(prints(), 2) << "still printing after ten seconds";
     EXPECT_LE(count(false), 5) << "hidden prints are shown again rather than new ones made";
+    // Switched off (a scene change of its own, a cut-scene), it leaves no print behind.
+    GameObject* feet = GameObject::FindByPath("/PlayerInsect/Insect/Feet");
+    ASSERT_NE(feet, nullptr);
+    feet->SetActive(false);
+    EXPECT_EQ(prints(), 0);
 }
 }  // namespace
