@@ -2,7 +2,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "bench/HeapCounter.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameBoot.h"
@@ -10,6 +13,7 @@
 
 namespace {
 constexpr float kFrameGameSceneBench = 1.f / 60.f;
+constexpr int kGameSceneBenchLevel = 3;  // stored as the number of levels done
 
 bool StartGameScene() {
     Engine::Reset();
@@ -17,32 +21,55 @@ bool StartGameScene() {
     return SceneManager::LoadSceneNow("InsectScene");
 }
 
+// A level past the lessons, so no frame waits on a lesson's button, played from its start.
+bool StartPlayedLevel() {
+    PlayerPrefs::SetInt("InsectScene", kGameSceneBenchLevel);
+    if (!SceneManager::LoadSceneNow("InsectScene")) return false;
+    Engine::Get().Tick(kFrameGameSceneBench);  // the scene's Start, which shows home
+    GameController::changeGameState(GameState::Gameplay);
+    return GameController::gameState == GameState::Gameplay;
+}
+
+// Frames of play: the insect runs the track (nobody steers), eats, gets hit, evolves. A level
+// that ends is loaded again outside the measured frames, so every measured frame is a played
+// one. Only the frame is timed and its allocations counted.
 void BM_GameSceneFrame(benchmark::State& state) {
-    if (!StartGameScene()) {
+    Engine::Reset();
+    GameBoot::InstallServices();
+    if (!StartPlayedLevel()) {
         state.SkipWithError("InsectScene did not load");
         return;
     }
-    GameController::changeGameState(GameState::Gameplay);
-    for (int i = 0; i < 60; ++i)
-        Engine::Get().Tick(kFrameGameSceneBench);  // past the start-up work
-    const uint64_t before = BenchHeapAllocations();
-    // What is left are gameplay events (a spawn, an analytics event): how often they come.
+    uint64_t allocations = 0;
     int64_t allocatingFrames = 0;
+    int64_t levelsEnded = 0;
     for (auto _ : state) {
+        if (GameController::gameState != GameState::Gameplay) {
+            ++levelsEnded;
+            if (!StartPlayedLevel()) {
+                state.SkipWithError("InsectScene did not reload");
+                break;
+            }
+        }
         const uint64_t frameStart = BenchHeapAllocations();
+        const auto start = std::chrono::steady_clock::now();
         Engine::Get().Tick(kFrameGameSceneBench);
-        if (BenchHeapAllocations() != frameStart) ++allocatingFrames;
+        const auto end = std::chrono::steady_clock::now();
+        const uint64_t frameAllocations = BenchHeapAllocations() - frameStart;
+        allocations += frameAllocations;
+        if (frameAllocations != 0) ++allocatingFrames;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
+    const auto frames = static_cast<double>(state.iterations());
     if (BenchHeapCountingWorks()) {
-        const auto frames = static_cast<double>(state.iterations());
-        state.counters["allocs_per_frame"] =
-            static_cast<double>(BenchHeapAllocations() - before) / frames;
+        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
         state.counters["allocating_frames"] = static_cast<double>(allocatingFrames) / frames;
     }
+    state.counters["levels_ended"] = static_cast<double>(levelsEnded);
     Engine::Reset();
 }
 // goal: <= 83 us per frame on one core (>= 200 simulated seconds per wall second)
-BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
+BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(0.3);
 
 void BM_LevelReload(benchmark::State& state) {
     if (!StartGameScene()) {

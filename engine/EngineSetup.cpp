@@ -13,6 +13,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/PrefabPool.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Transform.h"
 #include "engine/spline/SplineTypes.h"
@@ -40,6 +41,7 @@ void InstallEngineSystems() {
     e.AddSystem(&EventSystem::Instance());
     e.AddSystem(&PhysicsSystem::Instance());
     e.AddSystem(&TweenSystem::Instance());
+    e.AddSystem(&PrefabPool::Instance());  // after the tweens and timers that spawn
     e.AddSystem(&NavSystem::Instance());
     e.AddSystem(&AudioSystem::Instance());
     e.AddSystem(&CameraSystem::Instance());       // after everything that moves things

@@ -7,8 +7,11 @@
 //       co_await NextFrame{};
 //   }
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+
+#include "engine/core/BlockPool.h"
 #include "engine/core/Coroutine.h"
 
 class Routine;
@@ -36,6 +39,12 @@ public:
         coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+
+        // Frames come from the engine's block pools: effects start routines all level long.
+        static void* operator new(std::size_t size) { return BlockPool::AllocateSized(size); }
+        static void operator delete(void* frame, std::size_t size) {
+            BlockPool::FreeSized(frame, size);
+        }
     };
     using Handle = coro::coroutine_handle<promise_type>;
 

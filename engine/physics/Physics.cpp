@@ -5,6 +5,23 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/WorldShape.h"
 
+void Physics::SphereOverlap(const Vector3& center, float radius, int layerMask,
+                            QueryTriggerInteraction triggers, std::vector<Collider*>& out) {
+    if (!std::isfinite(radius)) {
+        out.clear();
+        return;
+    }
+    PhysicsSystem::Instance().Overlap(WorldShape::Sphere(center, radius), layerMask, triggers, out);
+}
+
+namespace {
+// The queries that hand back no list share one, so asking every frame allocates nothing.
+std::vector<Collider*>& PhysicsQueryScratch() {
+    static std::vector<Collider*> found;
+    return found;
+}
+}  // namespace
+
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                       int layerMask, QueryTriggerInteraction triggers) {
     return PhysicsSystem::Instance().Raycast(origin, direction, maxDistance, layerMask, triggers,
@@ -38,15 +55,16 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
 
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask,
                                               QueryTriggerInteraction triggers) {
-    if (!std::isfinite(radius)) return {};
-    return PhysicsSystem::Instance().Overlap(WorldShape::Sphere(center, radius), layerMask,
-                                             triggers);
+    std::vector<Collider*> found;
+    SphereOverlap(center, radius, layerMask, triggers, found);
+    return found;
 }
 
 int Physics::OverlapSphereNonAlloc(const Vector3& center, float radius,
                                    std::vector<Collider*>& results, int layerMask,
                                    QueryTriggerInteraction triggers) {
-    std::vector<Collider*> found = OverlapSphere(center, radius, layerMask, triggers);
+    std::vector<Collider*>& found = PhysicsQueryScratch();
+    SphereOverlap(center, radius, layerMask, triggers, found);
     size_t n = std::min(found.size(), results.size());
     for (size_t i = 0; i < results.size(); ++i)
         results[i] = i < n ? found[i] : nullptr;
@@ -55,7 +73,9 @@ int Physics::OverlapSphereNonAlloc(const Vector3& center, float radius,
 
 bool Physics::CheckSphere(const Vector3& center, float radius, int layerMask,
                           QueryTriggerInteraction triggers) {
-    return !OverlapSphere(center, radius, layerMask, triggers).empty();
+    std::vector<Collider*>& found = PhysicsQueryScratch();
+    SphereOverlap(center, radius, layerMask, triggers, found);
+    return !found.empty();
 }
 
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {

@@ -65,4 +65,8 @@ public:
 
     // Reads every collider's transform now (queries do this on their own unless switched off).
     static void SyncTransforms();
+
+private:
+    static void SphereOverlap(const Vector3& center, float radius, int layerMask,
+                              QueryTriggerInteraction triggers, std::vector<Collider*>& out);
 };

@@ -307,6 +307,13 @@ struct PhysicsSystem::Impl {
     ScratchVectors<PendingExit> exitLists;
     ScratchVectors<PendingCollision> beganLists;
     ScratchVectors<Ref<Component>> targetLists;
+    // An overlap query's finds, sorted before they are handed out; no query nests in another.
+    struct OverlapFound {
+        float distance;
+        uint64_t id;
+        Collider* collider;
+    };
+    std::vector<OverlapFound> overlapFound;
 
     static inline Impl* current = nullptr;  // for Bullet's plain-function callbacks
 };
@@ -1542,11 +1549,11 @@ bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, flo
     return true;
 }
 
-std::vector<Collider*> PhysicsSystem::Overlap(const WorldShape& shape, int mask,
-                                              QueryTriggerInteraction triggers) {
+void PhysicsSystem::Overlap(const WorldShape& shape, int mask, QueryTriggerInteraction triggers,
+                            std::vector<Collider*>& out) {
     Impl& w = *impl_;
-    std::vector<Collider*> out;
-    if (!shape.Finite()) return out;
+    out.clear();
+    if (!shape.Finite()) return;
     if (Physics::autoSyncTransforms) {
         w.RefreshAll();
     } else {
@@ -1556,12 +1563,8 @@ std::vector<Collider*> PhysicsSystem::Overlap(const WorldShape& shape, int mask,
         triggers == QueryTriggerInteraction::Collide ||
         (triggers == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
     const Aabb box = shape.Bounds();
-    struct Found {
-        float distance;
-        uint64_t id;
-        Collider* collider;
-    };
-    std::vector<Found> found;
+    std::vector<Impl::OverlapFound>& found = w.overlapFound;
+    found.clear();
     w.sweep.ForEachItem([&](int list, uint32_t slot, uint32_t serial, const Aabb& itemBox) {
         if (!itemBox.Overlaps(box)) return;
         const Impl::ColliderRec& rec = w.colliders[slot];
@@ -1573,13 +1576,12 @@ std::vector<Collider*> PhysicsSystem::Overlap(const WorldShape& shape, int mask,
         auto* c = static_cast<Collider*>(Object::Resolve(rec.id));
         if (c) found.push_back({world.SqrDistance(shape.center), rec.id.Packed(), c});
     });
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-        return a.distance != b.distance ? a.distance < b.distance : a.id < b.id;
-    });
-    out.reserve(found.size());
-    for (const Found& f : found)
+    std::sort(found.begin(), found.end(),
+              [](const Impl::OverlapFound& a, const Impl::OverlapFound& b) {
+                  return a.distance != b.distance ? a.distance < b.distance : a.id < b.id;
+              });
+    for (const Impl::OverlapFound& f : found)
         out.push_back(f.collider);
-    return out;
 }
 
 void PhysicsSystem::IgnoreLayerCollision(int a, int b, bool ignore) {

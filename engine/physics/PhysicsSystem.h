@@ -71,8 +71,9 @@ private:
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int mask,
                  QueryTriggerInteraction triggers, RaycastHit* nearest,
                  std::vector<RaycastHit>* all);
-    std::vector<Collider*> Overlap(const WorldShape& shape, int mask,
-                                   QueryTriggerInteraction triggers);
+    // Fills out (cleared first), nearest first.
+    void Overlap(const WorldShape& shape, int mask, QueryTriggerInteraction triggers,
+                 std::vector<Collider*>& out);
     void SyncTransforms();
     void IgnoreLayerCollision(int a, int b, bool ignore);
     bool GetIgnoreLayerCollision(int a, int b) const;

@@ -8,7 +8,12 @@
 
 void ParticleSystem::Awake() {
     state_ = seed ? static_cast<uint32_t>(seed) : 1u;
-    if (playOnAwake) Play();
+    // Room for the most it may hold, made while the scene loads rather than at the first burst.
+    particles_.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, kReserveCap)));
+}
+
+void ParticleSystem::OnEnable() {
+    if (playOnAwake) Play();  // each time it is switched on, so a reused effect plays again
 }
 
 float ParticleSystem::Next() {

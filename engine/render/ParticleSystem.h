@@ -40,6 +40,7 @@ public:
     ParticleShape shape = ParticleShape::Square;
 
     void Awake() override;
+    void OnEnable() override;
     void Update() override;
     void OnDisable() override;
 
@@ -53,6 +54,8 @@ public:
     static void Describe(TypeBuilder<ParticleSystem>& t);
 
 private:
+    static constexpr int kReserveCap = 1024;  // a bigger cap grows as it fills
+
     void Emit(int count);
     float Next();  // 0..1 from the system's own generator
 

@@ -99,6 +99,7 @@ struct Engine::Routines {
     size_t fixedWaiters = 0;  // live entries waiting for NextFixedStep
     bool resuming = false;
     bool hasDead = false;
+    std::vector<Routine> doomed;  // kept between sweeps, which never nest
 
     // Entries stay sorted by id: appended in id order, erased in place. The hint is where the
     // entry was last seen; it is still there unless entries were erased since.
@@ -119,7 +120,6 @@ struct Engine::Routines {
     void Sweep() {
         if (!hasDead || resuming) return;
         hasDead = false;
-        std::vector<Routine> doomed;
         size_t kept = 0;
         for (size_t i = 0; i < entries.size(); ++i) {
             if (entries[i].dead) {

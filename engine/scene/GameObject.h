@@ -52,11 +52,16 @@ public:
     T* GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const;  // into a list the caller keeps
     // Self first, then descendants depth-first; inactive objects only when asked.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The same into a list the caller keeps, so a per-frame search need not allocate.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     // Self first, then each ancestor.
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
@@ -158,10 +163,16 @@ T* GameObject::GetComponent() const {
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
+    GetComponents(out);
+    return out;
+}
+
+template <class T>
+void GameObject::GetComponents(std::vector<T*>& out) const {
+    out.clear();
     for (const auto& c : components_) {
         if (auto* t = component_detail::As<T>(c.get())) out.push_back(t);
     }
-    return out;
 }
 
 template <class T, class F>
@@ -186,12 +197,19 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
+    GetComponentsInChildren(out, includeInactive);
+    return out;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    out.clear();
     Walk<T>(includeInactive, [&](const GameObject* go) {
-        for (T* t : go->GetComponents<T>())
-            out.push_back(t);
+        for (const auto& c : go->components_) {
+            if (auto* t = component_detail::As<T>(c.get())) out.push_back(t);
+        }
         return true;
     });
-    return out;
 }
 
 template <class T>

@@ -1,8 +1,23 @@
 #include "engine/tween/TweenAnimation.h"
 
+#include "engine/core/ScratchVectors.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
+
+namespace {
+ScratchVectors<TweenAnimation*> tweenAnimationLists;
+
+// The object's animations as they are now: what f starts may add or remove some, and may ask
+// for another object's animations in turn, so each call keeps its own list.
+template <class F>
+void TweenAnimationEach(const GameObject& object, F&& f) {
+    auto list = tweenAnimationLists.Take();
+    object.GetComponents(*list);
+    for (TweenAnimation* a : *list)
+        f(*a);
+}
+}  // namespace
 
 void TweenAnimation::Describe(TypeBuilder<TweenAnimation>& t) {
     t.Field("id", &TweenAnimation::id)
@@ -91,44 +106,38 @@ void TweenAnimation::PlayOwn() {
 }
 
 void TweenAnimation::Restart() {
-    for (TweenAnimation* a : GetComponents<TweenAnimation>())
-        a->RestartOwn();
+    TweenAnimationEach(*gameObject(), [](TweenAnimation& a) { a.RestartOwn(); });
 }
 
 void TweenAnimation::Restart(std::string_view tweenId) {
-    for (TweenAnimation* a : GetComponents<TweenAnimation>()) {
-        if (a->id == tweenId) a->RestartOwn();
-    }
+    RestartById(gameObject(), tweenId);
 }
 
 void TweenAnimation::Rewind() {
-    for (TweenAnimation* a : GetComponents<TweenAnimation>())
-        a->RewindOwn();
+    TweenAnimationEach(*gameObject(), [](TweenAnimation& a) { a.RewindOwn(); });
 }
 
 void TweenAnimation::Rewind(std::string_view tweenId) {
-    for (TweenAnimation* a : GetComponents<TweenAnimation>()) {
-        if (a->id == tweenId) a->RewindOwn();
-    }
+    TweenAnimationEach(*gameObject(), [&](TweenAnimation& a) {
+        if (a.id == tweenId) a.RewindOwn();
+    });
 }
 
 void TweenAnimation::Pause() {
-    for (TweenAnimation* a : GetComponents<TweenAnimation>())
-        a->tween_.Pause();
+    TweenAnimationEach(*gameObject(), [](TweenAnimation& a) { a.tween_.Pause(); });
 }
 
 void TweenAnimation::Play() {
-    for (TweenAnimation* a : GetComponents<TweenAnimation>())
-        a->PlayOwn();
+    TweenAnimationEach(*gameObject(), [](TweenAnimation& a) { a.PlayOwn(); });
 }
 
 bool TweenAnimation::RestartById(GameObject* object, std::string_view tweenId) {
     if (!object) return false;
     bool found = false;
-    for (TweenAnimation* a : object->GetComponents<TweenAnimation>()) {
-        if (a->id != tweenId) continue;
-        a->RestartOwn();
+    TweenAnimationEach(*object, [&](TweenAnimation& a) {
+        if (a.id != tweenId) return;
+        a.RestartOwn();
         found = true;
-    }
+    });
     return found;
 }

@@ -116,6 +116,14 @@ void CoinsManager::AddCoins(Vector3 canvasPoint, int count) {
     }
 }
 
+namespace {
+void CoinsSyncOutermostFirst(Transform* t) {
+    if (!t) return;
+    CoinsSyncOutermostFirst(t->parent());
+    if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) rt->Sync();
+}
+}  // namespace
+
 Vector3 CoinsManager::CurrentTargetPosition() const {
     Transform* t = target.get();
     if (!t) return targetPosition;
@@ -123,12 +131,7 @@ Vector3 CoinsManager::CurrentTargetPosition() const {
     // element is left alone, as the interface leaves it: placing it now would fix its anchored
     // position against a screen size that may change before it first shows.
     if (!t->gameObject()->activeInHierarchy()) return t->position();
-    std::vector<RectTransform*> chain;
-    for (Transform* p = t; p; p = p->parent()) {
-        if (auto* rt = p->gameObject()->GetComponent<RectTransform>()) chain.push_back(rt);
-    }
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        (*it)->Sync();
+    CoinsSyncOutermostFirst(t);
     return t->position();
 }
 

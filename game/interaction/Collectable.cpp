@@ -12,6 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
+#include "engine/scene/PrefabPool.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/tween/Tweens.h"
@@ -125,11 +126,7 @@ void Collectable::PayOneCoin() {
 }
 
 void Collectable::SpawnSpider(float lifetime) {
-    if (!spider) return;
-    GameObject* copy = Instantiate(spider);
-    if (!copy) return;
-    copy->transform()->SetPosition(transform()->position());
-    Destroy(copy, lifetime);
+    PrefabPool::Instance().Spawn(spider, transform()->position(), lifetime);
 }
 
 void Collectable::BlobEffect(bool counted) {

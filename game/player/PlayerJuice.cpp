@@ -137,7 +137,8 @@ void PlayerJuice::SetModelVisible(bool visible) {
     }
     Transform* m = model.get();
     if (!m || !hidden_.empty()) return;
-    for (MeshRenderer* r : m->gameObject()->GetComponentsInChildren<MeshRenderer>()) {
+    m->gameObject()->GetComponentsInChildren(renderers_);
+    for (MeshRenderer* r : renderers_) {
         if (!r->enabled()) continue;
         r->SetEnabled(false);
         hidden_.emplace_back(r);

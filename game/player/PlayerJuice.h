@@ -82,4 +82,5 @@ private:
     Vector3 numberBase_;
     bool numberPlaced_ = false;
     std::vector<Ref<MeshRenderer>> hidden_;  // renderers the blink switched off
+    std::vector<MeshRenderer*> renderers_;   // the model's, found again at each blink
 };
