@@ -14,6 +14,8 @@
 namespace {
 constexpr float kFrameGameSceneBench = 1.f / 60.f;
 constexpr int kGameSceneBenchLevel = 3;  // stored as the number of levels done
+// The first second of a level: services answering, the level's start events, first prints.
+constexpr int kGameSceneBenchStartFrames = 60;
 
 bool StartGameScene() {
     Engine::Reset();
@@ -27,12 +29,15 @@ bool StartPlayedLevel() {
     if (!SceneManager::LoadSceneNow("InsectScene")) return false;
     Engine::Get().Tick(kFrameGameSceneBench);  // the scene's Start, which shows home
     GameController::changeGameState(GameState::Gameplay);
+    for (int i = 0; i < kGameSceneBenchStartFrames; ++i)
+        Engine::Get().Tick(kFrameGameSceneBench);  // past the level's start-up work
     return GameController::gameState == GameState::Gameplay;
 }
 
 // Frames of play: the insect runs the track (nobody steers), eats, gets hit, evolves. A level
-// that ends is loaded again outside the measured frames, so every measured frame is a played
-// one. Only the frame is timed and its allocations counted.
+// that ends is loaded again, and its first second played, outside the measured frames, so
+// every measured frame is a steady played one. Only the frame is timed and its allocations
+// counted.
 void BM_GameSceneFrame(benchmark::State& state) {
     Engine::Reset();
     GameBoot::InstallServices();

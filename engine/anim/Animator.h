@@ -84,6 +84,9 @@ public:
 
     // Rebuilds the tables from `controller` and starts over from its default state.
     void Rebind();
+    // Builds the tables if nothing has yet, keeping any state: at load, for an animator whose
+    // first use would otherwise build them in the middle of play.
+    void EnsureBuilt();
     // Runs the state table by dt seconds (the engine's frame calls it with the frame time).
     void Step(float dt);
 
@@ -128,7 +131,6 @@ private:
     void SetInteger(int id, int value, std::string_view name);
     int GetInteger(int id, std::string_view name);
 
-    void EnsureBuilt();
     void BuildTables();
     void ResetState();
     int FindParameter(int id);

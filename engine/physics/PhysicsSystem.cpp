@@ -10,9 +10,11 @@
 #include <cstddef>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/Debug.h"
 #include "engine/core/ScratchVectors.h"
@@ -186,9 +188,14 @@ struct PhysicsSystem::Impl {
         // The components told of the entry, lo side then hi side: exactly these hear the exit.
         std::vector<ObjectId> told[2];
     };
+    using TriggerPairs = std::unordered_map<PairKey, TriggerPair, PairKeyHash>;
+    // An ended pair waiting for its exits to be delivered. It holds the pair's own map node,
+    // which goes back to spareTriggerNodes afterwards: pairs come and go every step, and a
+    // reused node keeps its lists' room.
     struct PendingExit {
         PairKey key;
-        std::vector<ObjectId> told[2];
+        TriggerPairs::node_type node;
+        const std::vector<ObjectId>& told(int side) const { return node.mapped().told[side]; }
     };
     struct ContactPair {
         uint32_t stamp = 0;
@@ -266,6 +273,9 @@ struct PhysicsSystem::Impl {
     void Targets(const Collider& c, int bodySlot, std::vector<Ref<Component>>& out) const;
     void DeliverEnter(const PairKey& key);
     void DeliverExit(const PendingExit& e);
+    // A pair for the key, new (from a spare node when there is one) or already there.
+    std::pair<TriggerPairs::iterator, bool> AddTriggerPair(const PairKey& key);
+    void KeepSpareNodes(std::vector<PendingExit>& delivered);
     void DeliverCollision(const PendingCollision& p);
 
     static bool ChildShapesCollide(const btCollisionShape* a, const btCollisionShape* b);
@@ -298,7 +308,8 @@ struct PhysicsSystem::Impl {
     PairSweep sweep;
     uint32_t ignore[32] = {};
 
-    std::unordered_map<PairKey, TriggerPair, PairKeyHash> triggerPairs;
+    TriggerPairs triggerPairs;
+    std::vector<TriggerPairs::node_type> spareTriggerNodes;
     std::unordered_map<PairKey, ContactPair, PairKeyHash> contactPairs;
     uint32_t stamp = 0;
     std::vector<StepEvent> events;
@@ -980,6 +991,26 @@ int PhysicsSystem::Impl::ColliderOf(const btCollisionObject* obj, int index) con
 // ---------------------------------------------------------------------------------------------
 // Pairs
 
+std::pair<PhysicsSystem::Impl::TriggerPairs::iterator, bool> PhysicsSystem::Impl::AddTriggerPair(
+    const PairKey& key) {
+    if (auto it = triggerPairs.find(key); it != triggerPairs.end()) return {it, false};
+    if (spareTriggerNodes.empty()) return triggerPairs.try_emplace(key);
+    TriggerPairs::node_type node = std::move(spareTriggerNodes.back());
+    spareTriggerNodes.pop_back();
+    node.key() = key;
+    TriggerPair& pair = node.mapped();
+    pair.stamp = 0;
+    pair.slotLo = pair.slotHi = -1;
+    pair.told[0].clear();
+    pair.told[1].clear();
+    return {triggerPairs.insert(std::move(node)).position, true};
+}
+
+void PhysicsSystem::Impl::KeepSpareNodes(std::vector<PendingExit>& delivered) {
+    for (PendingExit& e : delivered)
+        if (e.node) spareTriggerNodes.push_back(std::move(e.node));
+}
+
 void PhysicsSystem::Impl::FindTriggers(std::vector<PairKey>& enters,
                                        std::vector<PendingExit>& exits) {
     const uint32_t now = stamp;
@@ -992,7 +1023,7 @@ void PhysicsSystem::Impl::FindTriggers(std::vector<PairKey>& enters,
         if (!a.valid || !b.valid || !LayersCollide(a.layer, b.layer)) return;
         if (!WorldShape::Overlap(World(sa), World(sb))) return;
         PairKey key = MakeKey(a.id, b.id);
-        auto [it, inserted] = triggerPairs.try_emplace(key);
+        auto [it, inserted] = AddTriggerPair(key);
         it->second.stamp = now;
         if (inserted) {
             bool aLo = a.id.Packed() == key.lo;
@@ -1015,9 +1046,10 @@ void PhysicsSystem::Impl::FindTriggers(std::vector<PairKey>& enters,
                 --colliders[static_cast<size_t>(s)].triggerPairs;
             }
         }
-        exits.push_back(
-            {it->first, {std::move(it->second.told[0]), std::move(it->second.told[1])}});
-        it = triggerPairs.erase(it);
+        const PairKey key = it->first;
+        auto next = std::next(it);
+        exits.push_back({key, triggerPairs.extract(it)});
+        it = next;
     }
     std::sort(enters.begin(), enters.end());
     std::sort(exits.begin(), exits.end(),
@@ -1125,11 +1157,15 @@ void PhysicsSystem::Impl::ErasePairsOf(int slot, std::vector<PendingExit>* exits
             if (other >= 0 && colliders[static_cast<size_t>(other)].triggerPairs > 0) {
                 --colliders[static_cast<size_t>(other)].triggerPairs;
             }
-            if (exits && (!it->second.told[0].empty() || !it->second.told[1].empty())) {
-                exits->push_back(
-                    {k, {std::move(it->second.told[0]), std::move(it->second.told[1])}});
+            const bool told = !it->second.told[0].empty() || !it->second.told[1].empty();
+            const PairKey key = k;
+            auto next = std::next(it);
+            if (exits && told) {
+                exits->push_back({key, triggerPairs.extract(it)});
+            } else {
+                spareTriggerNodes.push_back(triggerPairs.extract(it));
             }
-            it = triggerPairs.erase(it);
+            it = next;
         }
         if (exits) {
             std::sort(exits->begin() + static_cast<std::ptrdiff_t>(first), exits->end(),
@@ -1198,7 +1234,7 @@ void PhysicsSystem::Impl::DeliverEnter(const PairKey& key) {
 void PhysicsSystem::Impl::DeliverExit(const PendingExit& e) {
     const ObjectId ids[2] = {ObjectId::FromPacked(e.key.lo), ObjectId::FromPacked(e.key.hi)};
     for (int side = 0; side < 2; ++side) {
-        for (ObjectId listener : e.told[side]) {
+        for (ObjectId listener : e.told(side)) {
             auto* other = static_cast<Collider*>(Object::Resolve(ids[1 - side]));
             if (!other) break;
             auto* c = static_cast<Component*>(Object::Resolve(listener));
@@ -1321,6 +1357,7 @@ void PhysicsSystem::RemoveCollider(Collider& c, bool deliverExits) {
     // Still alive here, so both sides can be told with this collider as the one that left.
     for (const auto& e : exits)
         w.DeliverExit(e);
+    w.KeepSpareNodes(exits);
 }
 
 Rigidbody* PhysicsSystem::AttachedBody(const Collider& c) {
@@ -1469,6 +1506,7 @@ void PhysicsSystem::FixedStep() {
     //    except through ids.
     for (const auto& e : exits)
         w.DeliverExit(e);
+    w.KeepSpareNodes(exits);
     for (const PairKey& k : enters)
         w.DeliverEnter(k);
     for (const auto& p : began)

@@ -44,6 +44,7 @@ GameObject* PrefabPool::Spawn(const Prefab& prefab, const Vector3& position, flo
     } else {
         go = Instantiate(prefab, position, Quaternion::identity());
         if (!go) return nullptr;
+        DontDestroyOnLoad(go);
         std::vector<Copy>& now = groups_[group].copies;
         if (slot == SIZE_MAX || slot >= now.size() || now[slot].object.get()) {
             slot = now.size();
@@ -73,6 +74,15 @@ void PrefabPool::AfterRoutines() {
     for (Group& g : groups_) {
         for (Copy& c : g.copies) {
             if (!c.timed || now < c.until) continue;
+            c.timed = false;
+            if (GameObject* o = c.object.get()) o->SetActive(false);
+        }
+    }
+}
+
+void PrefabPool::SceneLoaded(Scene&) {
+    for (Group& g : groups_) {
+        for (Copy& c : g.copies) {
             c.timed = false;
             if (GameObject* o = c.object.get()) o->SetActive(false);
         }

@@ -5,8 +5,9 @@
 // Spawn wakes a copy of the prefab that is switched off (its OnEnable runs again; Awake and
 // Start do not) or makes a new one, and switches it off again `lifetime` seconds later (game
 // time). A copy is free as soon as it is switched off, by the pool or by itself. Copies are
-// ordinary objects of the scene they were made in and go with it; a destroyed copy is simply
-// replaced. Install once: Engine::Get().AddSystem(&PrefabPool::Instance()).
+// root objects kept over scene loads, so the next level reuses them; a load switches them all
+// off. A destroyed copy is simply replaced. Install once:
+// Engine::Get().AddSystem(&PrefabPool::Instance()).
 
 #include <cstddef>
 #include <vector>
@@ -28,6 +29,7 @@ public:
     size_t copyCount(const Prefab& prefab) const;
 
     void AfterRoutines() override;
+    void SceneLoaded(Scene&) override;
     void Reset() override;
 
 private:

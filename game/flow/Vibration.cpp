@@ -13,15 +13,18 @@ bool Vibration::Enabled() {
 }
 
 // The service is looked up at each pulse rather than kept from Init: the front end may install
-// or replace it after the interface bound.
+// or replace it after the interface bound. The effects are made once: pulses come in play.
 void Vibration::VibratePop() {
-    if (Enabled()) Vibrator::Get().Vibrate(kPopMs);
+    static const VibrationEffect pop = VibrationEffect::CreateOneShot(kPopMs);
+    if (Enabled()) Vibrator::Get().Vibrate(pop);
 }
 
 void Vibration::VibratePeek() {
-    if (Enabled()) Vibrator::Get().Vibrate(kPeekMs);
+    static const VibrationEffect peek = VibrationEffect::CreateOneShot(kPeekMs);
+    if (Enabled()) Vibrator::Get().Vibrate(peek);
 }
 
 void Vibration::VibrateNope() {
-    if (Enabled()) Vibrator::Get().Vibrate(kNopePattern, -1);
+    static const VibrationEffect nope = VibrationEffect::CreateWaveform(kNopePattern, -1);
+    if (Enabled()) Vibrator::Get().Vibrate(nope);
 }

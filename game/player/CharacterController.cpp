@@ -113,6 +113,9 @@ void CharacterController::Start() {
 
     bool lizardScene = UIManager::instance && UIManager::instance->isLizardScene;
     if (!lizardScene) InstantiateFreeplay();
+    // The forms' animators build their tables now, not on the frame the insect evolves.
+    for (const InsectsData& form : insects)
+        if (::Animator* a = form.animator.get()) a->EnsureBuilt();
 }
 
 void CharacterController::OnDestroy() {

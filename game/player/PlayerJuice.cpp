@@ -46,6 +46,9 @@ void PlayerJuice::Awake() {
     CharacterController::onCharacterUpdate.Bind(this, &PlayerJuice::Evolved);
     if (Image* f = flash.get()) f->color.a = 0.f;
     if (Text* n = numberPop.get()) n->color.a = 0.f;
+    // A hit's blink lists the model's renderers: room for them now, not at the first hit.
+    renderers_.reserve(kRenderersReserved);
+    hidden_.reserve(kRenderersReserved);
 }
 
 void PlayerJuice::Start() {

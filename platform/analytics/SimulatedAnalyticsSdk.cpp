@@ -54,18 +54,19 @@ const AnalyticsApp* SimulatedAnalyticsSdk::DefaultInstance() const {
 
 void SimulatedAnalyticsSdk::SetConsent(const std::map<ConsentType, ConsentStatus>& consent) {
     std::lock_guard lock(mutex_);
-    nlohmann::ordered_json values = nlohmann::ordered_json::object();
-    for (const auto& [type, status] : consent) {
+    for (const auto& [type, status] : consent)
         consent_[type] = status;
+    if (!file_.isOpen()) return;
+    nlohmann::ordered_json values = nlohmann::ordered_json::object();
+    for (const auto& [type, status] : consent)
         values[std::string(ConsentTypeName(type))] = std::string(ConsentStatusName(status));
-    }
     Record({{"t", Now()}, {"consent", std::move(values)}});
 }
 
 void SimulatedAnalyticsSdk::SetAnalyticsCollectionEnabled(bool enabled) {
     std::lock_guard lock(mutex_);
     collection_ = enabled;
-    Record({{"t", Now()}, {"collection", enabled}});
+    if (file_.isOpen()) Record({{"t", Now()}, {"collection", enabled}});
 }
 
 void SimulatedAnalyticsSdk::LogEvent(std::string_view name,
@@ -74,7 +75,7 @@ void SimulatedAnalyticsSdk::LogEvent(std::string_view name,
     if (!policy.logEventFault.empty()) throw std::runtime_error(policy.logEventFault);
     if (!collection_) return;
     AnalyticsEvent e{Now(), std::string(name), parameters};
-    Record(e.ToJson());
+    if (file_.isOpen()) Record(e.ToJson());
     if (events_.size() >= kMaxEvents)
         events_.erase(events_.begin(), events_.begin() + kMaxEvents / 2);
     events_.push_back(std::move(e));

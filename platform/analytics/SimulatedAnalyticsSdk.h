@@ -88,7 +88,8 @@ private:
         bool held = false;
     };
     double Now() const;
-    void Record(const nlohmann::ordered_json& line);  // with mutex_ held
+    // With mutex_ held; only when the file is open: no line is built for memory-only runs.
+    void Record(const nlohmann::ordered_json& line);
     void JoinFinished(bool includeHeld);
 
     mutable std::mutex mutex_;

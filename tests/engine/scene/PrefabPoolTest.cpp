@@ -13,6 +13,7 @@
 #include "engine/scene/Objects.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 
 namespace {
@@ -59,6 +60,16 @@ TEST_F(PrefabPoolTest, ACopyIsSwitchedOffAfterItsLifetimeAndReusedWithItsEffectR
     EXPECT_EQ(again->GetComponent<ParticleSystem>()->particles().size(), 5u)
         << "a reused burst plays again";
     EXPECT_EQ(pool().copyCount(burst), 2u);
+}
+
+TEST_F(PrefabPoolTest, CopiesOutliveASceneLoadSwitchedOffAndServeTheNextScene) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Start"));
+    Ref<GameObject> copy(pool().Spawn(burst, {}, 10.f));
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Level"));
+    ASSERT_NE(copy.get(), nullptr) << "the load destroyed the pool's copy";
+    EXPECT_FALSE(copy->activeSelf()) << "a burst of the last level must not show in the next";
+    EXPECT_EQ(pool().Spawn(burst, {}, 1.f), copy.get());
+    EXPECT_EQ(pool().copyCount(burst), 1u);
 }
 
 TEST_F(PrefabPoolTest, AReusedCopyKeepsItsNewLifetimeNotTheOldOne) {
