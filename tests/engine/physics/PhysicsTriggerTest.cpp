@@ -198,6 +198,20 @@ TEST_F(PhysicsTriggerTest, OnlyThoseToldOfAnEntryHearItsExit) {
     EXPECT_EQ(ballLog->lines, LinesPhysicsTrigger{"enter Zone"});
 }
 
+TEST_F(PhysicsTriggerTest, APairsExitGoesOnlyToItsOwnListenersWhenPairsComeAndGo) {
+    // Ended pairs leave their storage to the next ones: nothing of an old pair may remain.
+    BoxCollider* far = Box("Far", {10, 0, 0}, {2, 2, 2}, true);
+    ContactLog* farLog = Log(far);
+    for (float x : {0.f, 5.f, 10.f, 15.f}) {
+        MoveBall(x);
+        Steps(1);
+    }
+    EXPECT_EQ(zoneLog->lines, (LinesPhysicsTrigger{"enter Ball", "exit Ball"}));
+    EXPECT_EQ(farLog->lines, (LinesPhysicsTrigger{"enter Ball", "exit Ball"}));
+    EXPECT_EQ(ballLog->lines,
+              (LinesPhysicsTrigger{"enter Zone", "exit Zone", "enter Far", "exit Far"}));
+}
+
 TEST_F(PhysicsTriggerTest, TheBodyStillInPlayHearsWhenItsPartGoes) {
     GameObject* bug = Make("Bug", {0.5f, 0, 0});
     Kinematic(bug->transform());
