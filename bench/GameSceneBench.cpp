@@ -14,8 +14,8 @@
 namespace {
 constexpr float kFrameGameSceneBench = 1.f / 60.f;
 constexpr int kGameSceneBenchLevel = 3;  // stored as the number of levels done
-// The first second of a level: services answering, the level's start events, first prints.
-constexpr int kGameSceneBenchStartFrames = 60;
+// A level's first two seconds: its start events, and the analytics service a second in.
+constexpr int kGameSceneBenchStartFrames = 120;
 
 bool StartGameScene() {
     Engine::Reset();

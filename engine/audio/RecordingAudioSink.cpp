@@ -1,11 +1,19 @@
 #include "engine/audio/RecordingAudioSink.h"
 
+const std::string& RecordingAudioSink::Entry::clipName() const {
+    static const std::string none;
+    return clip ? clip->name() : none;
+}
+
+RecordingAudioSink::RecordingAudioSink() {
+    played_.reserve(kMaxEntries);
+}
+
 void RecordingAudioSink::VoiceStarted(const AudioVoice& v) {
     if (played_.size() >= kMaxEntries) {
         played_.erase(played_.begin(), played_.begin() + kMaxEntries / 2);
     }
-    played_.push_back({v.clip ? v.clip->name() : std::string(), v.source, v.volume, v.startTime,
-                       v.loop, v.oneShot});
+    played_.push_back({v.clip, v.source, v.volume, v.startTime, v.loop, v.oneShot});
     ++live_;
 }
 
@@ -24,7 +32,7 @@ std::vector<std::string> RecordingAudioSink::Audible() const {
 int RecordingAudioSink::Count(std::string_view clip) const {
     int n = 0;
     for (const auto& e : played_)
-        n += e.clip == clip ? 1 : 0;
+        n += e.clipName() == clip ? 1 : 0;
     return n;
 }
 

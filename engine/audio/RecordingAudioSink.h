@@ -10,14 +10,17 @@
 class RecordingAudioSink : public AudioSink {
 public:
     struct Entry {
-        std::string clip;
+        AudioClipHandle clip;  // held, not its name copied: a start in play allocates nothing
         std::string source;
         float volume = 0.f;  // as heard: 0 when muted or the master volume is 0
         float time = 0.f;    // Time::time when it started
         bool loop = false;
         bool oneShot = false;
-        std::string Text() const { return "sound:" + clip; }
+        const std::string& clipName() const;
+        std::string Text() const { return "sound:" + clipName(); }
     };
+
+    RecordingAudioSink();
 
     void VoiceStarted(const AudioVoice& voice) override;
     void VoiceStopped(const AudioVoice& voice) override;

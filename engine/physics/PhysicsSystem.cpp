@@ -325,6 +325,7 @@ struct PhysicsSystem::Impl {
         Collider* collider;
     };
     std::vector<OverlapFound> overlapFound;
+    std::vector<ContactAcc> contactAccs;  // FindContacts' own, first `used` of them live
 
     static inline Impl* current = nullptr;  // for Bullet's plain-function callbacks
 };
@@ -1060,8 +1061,25 @@ void PhysicsSystem::Impl::FindContacts(std::vector<PendingCollision>& began) {
     const uint32_t now = stamp;
     const int manifolds = dispatcher->getNumManifolds();
     if (manifolds == 0 && contactPairs.empty()) return;
-    std::vector<ContactAcc> accs;
-    std::unordered_map<PairKey, size_t, PairKeyHash> index;
+    // Kept between steps with their point lists, so touching bodies allocate nothing.
+    std::vector<ContactAcc>& accs = contactAccs;
+    size_t used = 0;
+    auto accFor = [&](const PairKey& key, bool& fresh) -> ContactAcc& {
+        // A manifold holds one pair's points: the pair looked for is nearly always the last.
+        for (size_t i = used; i-- > 0;) {
+            if (accs[i].key == key) {
+                fresh = false;
+                return accs[i];
+            }
+        }
+        fresh = true;
+        if (used == accs.size()) accs.emplace_back();
+        ContactAcc& acc = accs[used++];
+        acc.key = key;
+        acc.impulse = glm::vec3(0.f);
+        acc.points.clear();
+        return acc;
+    };
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
         const int n = m->getNumContacts();
@@ -1076,16 +1094,13 @@ void PhysicsSystem::Impl::FindContacts(std::vector<PendingCollision>& began) {
             if (!a.live || !b.live) continue;
             PairKey key = MakeKey(a.id, b.id);
             bool aLo = a.id.Packed() == key.lo;
-            auto [it, inserted] = index.try_emplace(key, accs.size());
-            if (inserted) {
-                ContactAcc acc;
-                acc.key = key;
+            bool fresh = false;
+            ContactAcc& acc = accFor(key, fresh);
+            if (fresh) {
                 acc.slotLo = aLo ? sa : sb;
                 acc.slotHi = aLo ? sb : sa;
                 acc.minDistance = pt.getDistance();
-                accs.push_back(std::move(acc));
             }
-            ContactAcc& acc = accs[it->second];
             acc.minDistance = std::min(acc.minDistance, pt.getDistance());
             // Bullet's normal on B points from B to A.
             glm::vec3 normal = Gl(pt.m_normalWorldOnB) * (aLo ? 1.f : -1.f);
@@ -1099,7 +1114,8 @@ void PhysicsSystem::Impl::FindContacts(std::vector<PendingCollision>& began) {
             acc.impulse += normal * pt.getAppliedImpulse();
         }
     }
-    std::sort(accs.begin(), accs.end(),
+    const auto accsEnd = accs.begin() + static_cast<std::ptrdiff_t>(used);
+    std::sort(accs.begin(), accsEnd,
               [](const ContactAcc& x, const ContactAcc& y) { return x.key < y.key; });
     auto velocityOf = [&](int slot) {
         int bs = colliders[static_cast<size_t>(slot)].body;
@@ -1107,7 +1123,8 @@ void PhysicsSystem::Impl::FindContacts(std::vector<PendingCollision>& began) {
         const BodyRec& b = bodies[static_cast<size_t>(bs)];
         return b.kinematic ? Gl(b.body->getLinearVelocity()) : b.preVelocity;
     };
-    for (ContactAcc& acc : accs) {
+    for (auto accIt = accs.begin(); accIt != accsEnd; ++accIt) {
+        ContactAcc& acc = *accIt;
         auto it = contactPairs.find(acc.key);
         if (it != contactPairs.end()) {
             it->second.stamp = now;

@@ -46,15 +46,17 @@ void PlayerJuice::Awake() {
     CharacterController::onCharacterUpdate.Bind(this, &PlayerJuice::Evolved);
     if (Image* f = flash.get()) f->color.a = 0.f;
     if (Text* n = numberPop.get()) n->color.a = 0.f;
-    // A hit's blink lists the model's renderers: room for them now, not at the first hit.
-    renderers_.reserve(kRenderersReserved);
-    hidden_.reserve(kRenderersReserved);
 }
 
 void PlayerJuice::Start() {
     if (CharacterController* c = character.get()) {
         lastStage_ = c->currentLevel;
         lastCoins_ = c->totallCollection;
+    }
+    // A hit's blink lists the shown form's renderers: room for every form's now, not in play.
+    if (Transform* m = model.get()) {
+        m->gameObject()->GetComponentsInChildren(renderers_, true);
+        hidden_.reserve(renderers_.size());
     }
 }
 

@@ -4,7 +4,6 @@
 // blink while it recovers and shakes the camera; eating and coins pop a number over the insect.
 // Looks and sound only: nothing here changes what the insect can do.
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -82,7 +81,6 @@ private:
     float numberLeft_ = 0.f;
     Vector3 numberBase_;
     bool numberPlaced_ = false;
-    static constexpr size_t kRenderersReserved = 64;
     std::vector<Ref<MeshRenderer>> hidden_;  // renderers the blink switched off
     std::vector<MeshRenderer*> renderers_;   // the model's, found again at each blink
 };

@@ -1,31 +1,45 @@
 #include "platform/device/RecordingVibrator.h"
 
+RecordingVibrator::RecordingVibrator() {
+    record_.reserve(kMaxEntries);
+}
+
 void RecordingVibrator::Trim() {
     // A long autoplay run keeps the recent half rather than growing without end.
-    if (lines_.size() >= kMaxEntries)
-        lines_.erase(lines_.begin(), lines_.begin() + kMaxEntries / 2);
-    if (effects_.size() >= kMaxEntries) {
-        effects_.erase(effects_.begin(), effects_.begin() + kMaxEntries / 2);
-    }
+    if (record_.size() >= kMaxEntries)
+        record_.erase(record_.begin(), record_.begin() + kMaxEntries / 2);
+}
+
+std::vector<VibrationEffect> RecordingVibrator::effects() const {
+    std::vector<VibrationEffect> out;
+    for (const auto& e : record_)
+        if (e) out.push_back(*e);
+    return out;
+}
+
+std::vector<std::string> RecordingVibrator::lines() const {
+    std::vector<std::string> out;
+    out.reserve(record_.size());
+    for (const auto& e : record_)
+        out.push_back(e ? e->ToString() : "cancel");
+    return out;
 }
 
 void RecordingVibrator::Play(const VibrationEffect& effect) {
     Trim();
-    effects_.push_back(effect);
-    lines_.push_back(effect.ToString());
+    record_.push_back(effect);
     // A new effect replaces the one playing, as on the device.
     repeating_ = effect.repeat() >= 0;
 }
 
 void RecordingVibrator::Stop() {
     Trim();
-    lines_.push_back("cancel");
+    record_.push_back(std::nullopt);
     repeating_ = false;
 }
 
 void RecordingVibrator::Clear() {
-    effects_.clear();
-    lines_.clear();
+    record_.clear();
     repeating_ = false;
 }
 

@@ -3,6 +3,7 @@
 // as text the tests and the scenario runner compare ("vibrate:50", "vibrate:[0,50,50,50]",
 // "cancel").
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,12 @@ public:
     bool HasVibrator() const override { return hasVibrator; }
     bool HasAmplitudeControl() const override { return hasAmplitudeControl; }
 
+    RecordingVibrator();
+
     // Played effects (not cancels), oldest first.
-    const std::vector<VibrationEffect>& effects() const { return effects_; }
-    const std::vector<std::string>& lines() const { return lines_; }
+    std::vector<VibrationEffect> effects() const;
+    // Every play's text and a "cancel" for every stop, oldest first.
+    std::vector<std::string> lines() const;
     // A repeating waveform was played and not cancelled since.
     bool repeating() const { return repeating_; }
     void Clear();
@@ -35,7 +39,8 @@ protected:
 
 private:
     void Trim();
-    std::vector<VibrationEffect> effects_;
-    std::vector<std::string> lines_;
+    // Plays, and a nullopt for each stop. Room for the whole record is made up front and the
+    // effects are shared, so a pulse in play allocates nothing.
+    std::vector<std::optional<VibrationEffect>> record_;
     bool repeating_ = false;
 };

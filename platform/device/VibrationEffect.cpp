@@ -1,20 +1,31 @@
 #include "platform/device/VibrationEffect.h"
 
 #include <algorithm>
+#include <utility>
+
+VibrationEffect::VibrationEffect(Data d) {
+    if (d.error.empty()) Check(d);
+    d.text = Text(d);
+    data_ = std::make_shared<const Data>(std::move(d));
+}
+
+const VibrationEffect::Data& VibrationEffect::data() const {
+    static const Data moved{{}, {}, -1, false, "the effect was moved away", "vibrate:[]"};
+    return data_ ? *data_ : moved;
+}
 
 VibrationEffect VibrationEffect::CreateOneShot(int64_t milliseconds, int amplitude) {
-    VibrationEffect e;
-    e.oneShot_ = true;
-    e.timings_ = {milliseconds};
-    e.amplitudes_ = {amplitude};
+    Data d;
+    d.oneShot = true;
+    d.timings = {milliseconds};
+    d.amplitudes = {amplitude};
     if (milliseconds <= 0) {
-        e.error_ =
+        d.error =
             "a one-shot vibration needs a duration above 0 ms, not " + std::to_string(milliseconds);
     } else if (amplitude == 0) {
-        e.error_ = "a one-shot vibration needs an amplitude of 1 to 255 or the default";
+        d.error = "a one-shot vibration needs an amplitude of 1 to 255 or the default";
     }
-    if (e.error_.empty()) e.Check();
-    return e;
+    return VibrationEffect(std::move(d));
 }
 
 VibrationEffect VibrationEffect::CreateWaveform(std::vector<int64_t> timings, int repeat) {
@@ -26,52 +37,54 @@ VibrationEffect VibrationEffect::CreateWaveform(std::vector<int64_t> timings, in
 
 VibrationEffect VibrationEffect::CreateWaveform(std::vector<int64_t> timings,
                                                 std::vector<int> amplitudes, int repeat) {
-    VibrationEffect e;
-    e.timings_ = std::move(timings);
-    e.amplitudes_ = std::move(amplitudes);
-    e.repeat_ = repeat;
-    e.Check();
-    return e;
+    Data d;
+    d.timings = std::move(timings);
+    d.amplitudes = std::move(amplitudes);
+    d.repeat = repeat;
+    return VibrationEffect(std::move(d));
 }
 
-void VibrationEffect::Check() {
-    if (timings_.empty()) {
-        error_ = "a waveform needs at least one timing";
-    } else if (timings_.size() != amplitudes_.size()) {
-        error_ = "a waveform needs one amplitude per timing (" + std::to_string(timings_.size()) +
-                 " timings, " + std::to_string(amplitudes_.size()) + " amplitudes)";
-    } else if (repeat_ < -1 || repeat_ >= static_cast<int>(timings_.size())) {
-        error_ = "repeat " + std::to_string(repeat_) + " is not -1 or an index of the timings";
-    } else if (std::all_of(timings_.begin(), timings_.end(), [](int64_t t) { return t == 0; })) {
-        error_ = "a waveform needs at least one timing above 0 ms";
+void VibrationEffect::Check(Data& d) {
+    const std::vector<int64_t>& timings = d.timings;
+    const std::vector<int>& amplitudes = d.amplitudes;
+    std::string& error = d.error;
+    if (timings.empty()) {
+        error = "a waveform needs at least one timing";
+    } else if (timings.size() != amplitudes.size()) {
+        error = "a waveform needs one amplitude per timing (" + std::to_string(timings.size()) +
+                " timings, " + std::to_string(amplitudes.size()) + " amplitudes)";
+    } else if (d.repeat < -1 || d.repeat >= static_cast<int>(timings.size())) {
+        error = "repeat " + std::to_string(d.repeat) + " is not -1 or an index of the timings";
+    } else if (std::all_of(timings.begin(), timings.end(), [](int64_t t) { return t == 0; })) {
+        error = "a waveform needs at least one timing above 0 ms";
     }
-    for (size_t i = 0; error_.empty() && i < timings_.size(); ++i) {
-        if (timings_[i] < 0 || timings_[i] > kMaxSegmentMs) {
-            error_ = "timing " + std::to_string(i) + " is " + std::to_string(timings_[i]) +
-                     " ms; each must be 0 to " + std::to_string(kMaxSegmentMs);
-        } else if (amplitudes_[i] != kDefaultAmplitude &&
-                   (amplitudes_[i] < 0 || amplitudes_[i] > kMaxAmplitude)) {
-            error_ = "amplitude " + std::to_string(i) + " is " + std::to_string(amplitudes_[i]) +
-                     "; each must be 0 to 255 or the default (-1)";
+    for (size_t i = 0; error.empty() && i < timings.size(); ++i) {
+        if (timings[i] < 0 || timings[i] > kMaxSegmentMs) {
+            error = "timing " + std::to_string(i) + " is " + std::to_string(timings[i]) +
+                    " ms; each must be 0 to " + std::to_string(kMaxSegmentMs);
+        } else if (amplitudes[i] != kDefaultAmplitude &&
+                   (amplitudes[i] < 0 || amplitudes[i] > kMaxAmplitude)) {
+            error = "amplitude " + std::to_string(i) + " is " + std::to_string(amplitudes[i]) +
+                    "; each must be 0 to 255 or the default (-1)";
         }
     }
 }
 
 int64_t VibrationEffect::duration() const {
     int64_t total = 0;
-    for (int64_t t : timings_)
+    for (int64_t t : timings())
         total += std::max<int64_t>(0, std::min(t, kMaxSegmentMs));
     return total;
 }
 
-std::string VibrationEffect::ToString() const {
-    if (oneShot_) return "vibrate:" + std::to_string(timings_.empty() ? 0 : timings_[0]);
+std::string VibrationEffect::Text(const Data& d) {
+    if (d.oneShot) return "vibrate:" + std::to_string(d.timings.empty() ? 0 : d.timings[0]);
     std::string out = "vibrate:[";
-    for (size_t i = 0; i < timings_.size(); ++i) {
+    for (size_t i = 0; i < d.timings.size(); ++i) {
         if (i) out += ',';
-        out += std::to_string(timings_[i]);
+        out += std::to_string(d.timings[i]);
     }
     out += ']';
-    if (repeat_ >= 0) out += " repeat " + std::to_string(repeat_);
+    if (d.repeat >= 0) out += " repeat " + std::to_string(d.repeat);
     return out;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // What the vibrator is asked to play: one pulse, or a waveform of alternating off/on segments.
 // Built through the Create functions, which check the values as the phone's service does; an
-// effect that fails the check carries its reason in error() and is never played.
+// effect that fails the check carries its reason in error() and is never played. An effect
+// never changes once made, so copies share it: passing one on or recording it costs no memory.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,27 +27,34 @@ public:
     static VibrationEffect CreateWaveform(std::vector<int64_t> timings, std::vector<int> amplitudes,
                                           int repeat);
 
-    bool oneShot() const { return oneShot_; }
-    const std::vector<int64_t>& timings() const { return timings_; }
-    const std::vector<int>& amplitudes() const { return amplitudes_; }
-    int repeat() const { return repeat_; }
+    bool oneShot() const { return data().oneShot; }
+    const std::vector<int64_t>& timings() const { return data().timings; }
+    const std::vector<int>& amplitudes() const { return data().amplitudes; }
+    int repeat() const { return data().repeat; }
     // Milliseconds of one pass through the timings.
     int64_t duration() const;
 
-    bool valid() const { return error_.empty(); }
-    const std::string& error() const { return error_; }
+    bool valid() const { return data().error.empty(); }
+    const std::string& error() const { return data().error; }
 
     // "vibrate:50" for a one-shot; "vibrate:[0,50,50,50]" for a waveform, with " repeat 1"
     // when it loops.
-    std::string ToString() const;
+    const std::string& ToString() const { return data().text; }
 
 private:
-    VibrationEffect() = default;
-    void Check();
+    struct Data {
+        std::vector<int64_t> timings;
+        std::vector<int> amplitudes;
+        int repeat = -1;
+        bool oneShot = false;
+        std::string error;
+        std::string text;
+    };
+    explicit VibrationEffect(Data d);
+    static void Check(Data& d);
+    static std::string Text(const Data& d);
+    // A moved-from effect reads as an empty, invalid one.
+    const Data& data() const;
 
-    std::vector<int64_t> timings_;
-    std::vector<int> amplitudes_;
-    int repeat_ = -1;
-    bool oneShot_ = false;
-    std::string error_;
+    std::shared_ptr<const Data> data_;
 };

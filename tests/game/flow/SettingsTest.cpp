@@ -24,7 +24,7 @@ struct SettingsTest : FlowTest {
         FlowTest::TearDown();
     }
 
-    static const std::vector<std::string>& Pulses() { return Vibrator::Recording().lines(); }
+    static std::vector<std::string> Pulses() { return Vibrator::Recording().lines(); }
     static RecordingAudioSink& Sound() { return AudioSystem::Instance().recording(); }
 
     // A sound manager as the scene holds it: music and effects on two sources.

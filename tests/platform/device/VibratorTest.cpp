@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Debug.h"
@@ -20,7 +21,7 @@ protected:
         Vibrator::Install(nullptr);
         Vibrator::Recording().ResetDevice();
     }
-    static const std::vector<std::string>& Lines() { return Vibrator::Recording().lines(); }
+    static std::vector<std::string> Lines() { return Vibrator::Recording().lines(); }
 };
 
 // The three pulses the game plays: a pop, a peek and the "nope" double tap.
@@ -113,5 +114,30 @@ TEST_F(VibratorTest, InstalledServiceReplacesTheStandIn) {
     EXPECT_EQ(motor.played, (std::vector<int64_t>{100, 150}));
     EXPECT_EQ(motor.stops, 1);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"vibrate:50"}));
+}
+
+TEST_F(VibratorTest, ALongRunKeepsTheRecentHalfOfTheRecordInOrder) {
+    Vibrator& v = Vibrator::Get();
+    const auto pulse = VibrationEffect::CreateOneShot(30);
+    for (size_t i = 0; i < RecordingVibrator::kMaxEntries; ++i)
+        v.Vibrate(pulse);
+    v.Cancel();
+    v.Vibrate(70);
+    const std::vector<std::string> lines = Lines();
+    ASSERT_LE(lines.size(), RecordingVibrator::kMaxEntries);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "cancel");
+    EXPECT_EQ(lines.back(), "vibrate:70");
+    EXPECT_EQ(Vibrator::Recording().effects().size(), lines.size() - 1);
+}
+
+TEST_F(VibratorTest, AMovedAwayEffectIsRefusedNotPlayed) {
+    auto effect = VibrationEffect::CreateOneShot(40);
+    const VibrationEffect kept = std::move(effect);
+    EXPECT_TRUE(kept.valid());
+    EXPECT_FALSE(effect.valid());  // NOLINT(bugprone-use-after-move): what is left must be safe
+    EXPECT_FALSE(Vibrator::Get().Vibrate(effect));
+    EXPECT_TRUE(Vibrator::Get().Vibrate(kept));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"vibrate:40"}));
 }
 }  // namespace
