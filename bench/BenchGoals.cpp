@@ -7,7 +7,7 @@ const std::vector<BenchGoal>& BenchGoals() {
          "Update dispatch vs a hand-written loop (ratio)"},
         {"BM_RoutineResume", "ns_per_item", "<=", 10.0, "", "routine resume"},
         {"BM_LoadScene2000", "ms", "<=", 16.0, "", "load a 2,000-object scene file"},
-        {"BM_GameSceneFrame", "us", "<=", 83.0, "", "one frame of the game scene, full layout"},
+        {"BM_GameSceneFrame", "us", "<=", 83.0, "", "one frame of play in the game scene, full layout"},
         {"BM_GameSceneFrame", "allocs_per_frame", "<=", 0.0, "",
          "heap allocations per game-scene frame"},
         {"BM_LevelReload", "ms", "<=", 16.0, "", "reload the game scene (next level)"},
