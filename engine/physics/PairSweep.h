@@ -1,11 +1,15 @@
 #pragma once
-// Sweep and prune over collider boxes, for trigger pairs and queries.
+// Candidate pairs over collider boxes, for trigger pairs and queries.
 //
-// Colliders sit in three lists: those of a rigid body, free triggers and free solids. Only
-// pairs with a body on one side can ever count, so free colliders are never swept against each
-// other: the cost is one pass over the free lists plus the overlaps along x with body colliders.
-// Each list stays sorted by min x; colliders move little between steps, so an insertion sort
-// keeps it sorted in about one pass (falling back to a full sort after large jumps).
+// Each collider slot keeps its box and the list it is in: body colliders, free triggers or
+// free solids. Only pairs with a body on one side can ever count, so free colliders are never
+// paired with each other. Body colliders are few: they go into a uniform grid over x and z,
+// built anew each time, and every free collider looks up the one cell its min corner falls in
+// (each body collider is entered in every cell from which a free box up to `reach` wide could
+// touch it). The rare free box wider than that looks through all the cells it covers and takes
+// each pair in one agreed cell only. So free boxes need no order and are rewritten in place,
+// and a free collider costs one cell lookup however the bodies move. Body colliders among
+// themselves are swept along x.
 
 #include <algorithm>
 #include <cmath>
@@ -25,180 +29,164 @@ public:
         kNoList = 255
     };
 
-    struct Item {
-        float minX, maxX, minY, maxY, minZ, maxZ;
-        uint32_t slot, serial;
-    };
-
+    // Puts a slot in a list (taking it out of the one it was in) with its box.
     void Add(int list, uint32_t slot, uint32_t serial, const Aabb& box) {
-        lists_[list].push_back(Make(slot, serial, box));
-        ++unsorted_[list];
-        widest_[list] = std::max(widest_[list], box.max.x - box.min.x);
+        const Aabb b = box;  // box may live in slots_
+        if (slot >= slots_.size()) slots_.resize(size_t(slot) + 1);
+        Slot& s = slots_[slot];
+        if (s.list != kNoList) --counts_[s.list];
+        s.box = b;
+        s.serial = serial;
+        s.list = static_cast<uint8_t>(list);
+        ++counts_[list];
+        widths_[list].Note(b);
+        if (list == kAttached && !s.listed) {
+            s.listed = true;
+            attached_.push_back(slot);
+        }
     }
+    void Remove(uint32_t slot) {
+        if (slot >= slots_.size() || slots_[slot].list == kNoList) return;
+        --counts_[slots_[slot].list];
+        slots_[slot].list = kNoList;
+    }
+    // The box of a slot in a list, to rewrite in place.
+    Aabb& BoxOf(uint32_t slot) { return slots_[slot].box; }
 
-    // Rewrites every item's box: f(slot, serial, box&) returns false to drop the item. f may add
-    // items to any list.
+    // Rewrites the box of every slot in a list: f(slot, serial, box&) gets the box, may change
+    // it and returns false to drop the slot. f may move any slot to another list, this one too.
     template <class F>
     void Refresh(int list, F&& f) {
-        auto& v = lists_[list];
-        size_t w = 0;
-        float widest = 0.f;
-        for (size_t i = 0; i < v.size(); ++i) {
-            Item it = v[i];
-            Aabb box;
-            if (!f(it.slot, it.serial, box)) continue;
-            v[w++] = Make(it.slot, it.serial, box);
-            widest = std::max(widest, box.max.x - box.min.x);  // empty boxes come out negative
+        auto visit = [&](uint32_t slot) {
+            const uint32_t serial = slots_[slot].serial;
+            Aabb box = slots_[slot].box;
+            const bool keep = f(slot, serial, box);
+            Slot& s = slots_[slot];
+            if (s.list != list || s.serial != serial) return;  // f moved it
+            if (keep) {
+                s.box = box;
+            } else {
+                Remove(slot);
+            }
+        };
+        if (list == kAttached) {
+            for (size_t i = 0; i < attached_.size(); ++i) {
+                if (slots_[attached_[i]].list == kAttached) visit(attached_[i]);
+            }
+        } else {
+            for (uint32_t slot = 0; slot < slots_.size(); ++slot) {
+                if (slots_[slot].list == list) visit(slot);
+            }
         }
-        v.resize(w);
-        widest_[list] = widest;
     }
 
+    // Drops body colliders that left their list and puts the rest in order along x, which
+    // they keep about as they move.
     void Sort() {
-        for (int l = 0; l < kListCount; ++l) {
-            auto& v = lists_[l];
-            auto byMin = [](const Item& a, const Item& b) { return a.minX < b.minX; };
-            if (unsorted_[l] > 64 || !InsertionSort(v, 8 * v.size() + 256)) {
-                std::sort(v.begin(), v.end(), byMin);
+        size_t w = 0;
+        for (uint32_t slot : attached_) {
+            if (slots_[slot].list == kAttached) {
+                attached_[w++] = slot;
+            } else {
+                slots_[slot].listed = false;
             }
-            unsorted_[l] = 0;
         }
+        attached_.resize(w);
+        std::sort(attached_.begin(), attached_.end(), [&](uint32_t a, uint32_t b) {
+            return slots_[a].box.min.x < slots_[b].box.min.x;
+        });
     }
 
     // Every pair that may count, once, with overlapping boxes: body colliders against free
     // triggers, body triggers against free solids, body colliders against each other.
     template <class IsTrigger, class F>
     void ForEachCandidate(IsTrigger&& isTrigger, F&& f) {
-        const auto& attached = lists_[kAttached];
-        SweepFew(attached, lists_[kFreeTrigger], widest_[kFreeTrigger], f);
-        scratch_.clear();
-        for (const Item& it : attached) {
-            if (isTrigger(it.slot)) scratch_.push_back(it);
+        bodies_.clear();
+        for (uint32_t slot : attached_) {
+            const Slot& s = slots_[slot];
+            if (s.list == kAttached) bodies_.push_back(Make(slot, s.box));
         }
-        if (!scratch_.empty()) SweepFew(scratch_, lists_[kFreeSolid], widest_[kFreeSolid], f);
-        SweepSelf(attached, f);
+        if (bodies_.empty()) return;
+        auto byMin = [](const Item& a, const Item& b) { return a.minX < b.minX; };
+        if (!std::is_sorted(bodies_.begin(), bodies_.end(), byMin))
+            std::sort(bodies_.begin(), bodies_.end(), byMin);
+        SweepSelf(bodies_, f);
+        if (counts_[kFreeTrigger] > 0) {
+            chosen_ = bodies_;
+            LookUp(kFreeTrigger, f);
+        }
+        if (counts_[kFreeSolid] > 0) {
+            chosen_.clear();
+            for (const Item& it : bodies_) {
+                if (isTrigger(it.slot)) chosen_.push_back(it);
+            }
+            LookUp(kFreeSolid, f);
+        }
     }
 
-    // f(list, slot, serial, box) for every item; stale items are the caller's to skip.
+    // f(list, slot, serial, box) for every slot in a list; stale ones are the caller's to skip.
     template <class F>
     void ForEachItem(F&& f) const {
-        for (int l = 0; l < kListCount; ++l) {
-            for (const Item& it : lists_[l]) {
-                f(l, it.slot, it.serial,
-                  Aabb{{it.minX, it.minY, it.minZ}, {it.maxX, it.maxY, it.maxZ}});
-            }
+        for (uint32_t slot = 0; slot < slots_.size(); ++slot) {
+            const Slot& s = slots_[slot];
+            if (s.list != kNoList) f(int(s.list), slot, s.serial, s.box);
         }
     }
 
-    // f(slot, serial) for the items of one list, which f must not change.
-    template <class F>
-    void ForEachItemOf(int list, F&& f) const {
-        for (const Item& it : lists_[list])
-            f(it.slot, it.serial);
-    }
-
-    size_t size(int list) const { return lists_[list].size(); }
+    size_t size(int list) const { return counts_[list]; }
 
 private:
-    static Item Make(uint32_t slot, uint32_t serial, const Aabb& b) {
-        return {b.min.x, b.max.x, b.min.y, b.max.y, b.min.z, b.max.z, slot, serial};
+    struct Slot {
+        Aabb box = Aabb::Empty();
+        uint32_t serial = 0;
+        uint8_t list = kNoList;
+        bool listed = false;  // in attached_
+    };
+    struct Item {
+        float minX, maxX, minY, maxY, minZ, maxZ;
+        uint32_t slot;
+    };
+    // A body collider as entered in a cell, with the first cell (x, z) it was entered in.
+    struct Entry {
+        float minX, maxX, minY, maxY, minZ, maxZ;
+        uint32_t slot;
+        uint16_t cellX, cellZ;
+    };
+    // The widest box of a list and the mean width (the larger of x and z); empty boxes count
+    // as points, infinite ones as huge.
+    struct Widths {
+        float widest = 0.f, sum = 0.f;
+        uint32_t count = 0;
+        void Note(const Aabb& b) {
+            const float w = std::max(b.max.x - b.min.x, b.max.z - b.min.z);
+            Note(w);
+        }
+        void Note(float w) {
+            w = std::min(std::max(w, 0.f), kHuge);
+            widest = std::max(widest, w);
+            sum += w;
+            ++count;
+        }
+        float Mean() const { return count ? sum / static_cast<float>(count) : 0.f; }
+    };
+
+    // Beyond this a grid would have no useful resolution (and a span could overflow): such
+    // boxes share one cell.
+    static constexpr float kHuge = 1e30f;
+    static constexpr int kMaxAxisCells = 4096;
+
+    static Item Make(uint32_t slot, const Aabb& b) {
+        return {b.min.x, b.max.x, b.min.y, b.max.y, b.min.z, b.max.z, slot};
     }
     static bool OverlapYZ(const Item& a, const Item& b) {
         return a.minY <= b.maxY && b.minY <= a.maxY && a.minZ <= b.maxZ && b.minZ <= a.maxZ;
     }
-    // The same test plus y's end along x, counted rather than chained: each compare alone is a
-    // coin toss for the branch predictor, while the whole test is nearly always false.
-    static bool OverlapFromX(const Item& x, const Item& y) {
-        const int met = int(y.maxX >= x.minX) + int(x.minY <= y.maxY) + int(y.minY <= x.maxY) +
-                        int(x.minZ <= y.maxZ) + int(y.minZ <= x.maxZ);
-        return met == 5;
-    }
-
-    // Gives up (leaving a permutation) once it has shifted `budget` items.
-    static bool InsertionSort(std::vector<Item>& v, size_t budget) {
-        for (size_t i = 1; i < v.size(); ++i) {
-            if (!(v[i - 1].minX > v[i].minX)) continue;
-            Item x = v[i];
-            size_t j = i;
-            while (j > 0 && v[j - 1].minX > x.minX) {
-                v[j] = v[j - 1];
-                --j;
-                if (--budget == 0) {
-                    v[j] = x;
-                    return false;
-                }
-            }
-            v[j] = x;
-        }
-        return true;
-    }
-
-    template <class F>
-    static void SweepTwo(const std::vector<Item>& a, const std::vector<Item>& b, F& f) {
-        size_t i = 0, j = 0;
-        while (i < a.size() && j < b.size()) {
-            if (a[i].minX <= b[j].minX) {
-                const Item& x = a[i];
-                for (size_t k = j; k < b.size() && b[k].minX <= x.maxX; ++k) {
-                    if (OverlapYZ(x, b[k])) f(x.slot, b[k].slot);
-                }
-                ++i;
-            } else {
-                const Item& y = b[j];
-                for (size_t k = i; k < a.size() && a[k].minX <= y.maxX; ++k) {
-                    if (OverlapYZ(a[k], y)) f(a[k].slot, y.slot);
-                }
-                ++j;
-            }
-        }
-    }
-
-    // Few body colliders against many free ones: each body looks up its own stretch of the many
-    // (items starting at most `widest` left of it) instead of walking all of them, unless the
-    // stretches add up to more than the walk, as when one huge floor is among them.
-    template <class F>
-    void SweepFew(const std::vector<Item>& few, const std::vector<Item>& many, float widest, F& f) {
-        if (few.empty() || many.empty()) return;
-        // The first item starting at or past x, by a binary search without branches: the halves
-        // it picks are a coin toss for the branch predictor.
-        auto firstFrom = [&](float x) {
-            const Item* base = many.data();
-            size_t n = many.size();
-            while (n > 1) {
-                const size_t half = n / 2;
-                base = base[half].minX < x ? base + half : base;
-                n -= half;
-            }
-            return static_cast<size_t>(base - many.data()) + (base->minX < x ? 1u : 0u);
-        };
-        ranges_.clear();
-        size_t total = 0;
-        for (const Item& x : few) {
-            if (!(x.minX <= x.maxX)) {  // empty
-                ranges_.emplace_back(0, 0);
-                continue;
-            }
-            // Padded so rounding in the widths can never hide a touching pair.
-            const float reach = widest * 1.0001f + 1e-5f * (1.f + std::fabs(x.minX));
-            size_t lo = static_cast<size_t>(firstFrom(x.minX - reach));
-            size_t hi = static_cast<size_t>(firstFrom(std::nextafter(x.maxX, INFINITY)));
-            ranges_.emplace_back(lo, hi);
-            total += hi - lo;
-            if (total > few.size() + many.size()) {
-                SweepTwo(few, many, f);
-                return;
-            }
-        }
-        // Copied out of the lists, so the compiler need not reload them around each call of f.
-        const Item* items = many.data();
-        for (size_t i = 0; i < few.size(); ++i) {
-            const Item x = few[i];
-            const size_t end = ranges_[i].second;
-            for (size_t k = ranges_[i].first; k < end; ++k) {
-                const Item& y = items[k];
-                if (OverlapFromX(x, y)) f(x.slot, y.slot);
-            }
-        }
+    // Counted rather than chained: each compare alone is a coin toss for the branch predictor,
+    // while the whole test is nearly always false.
+    static bool Overlap(const Entry& e, const Aabb& y) {
+        const int met = int(e.minX <= y.max.x) + int(y.min.x <= e.maxX) + int(e.minY <= y.max.y) +
+                        int(y.min.y <= e.maxY) + int(e.minZ <= y.max.z) + int(y.min.z <= e.maxZ);
+        return met == 6;
     }
 
     template <class F>
@@ -210,9 +198,173 @@ private:
         }
     }
 
-    std::vector<Item> lists_[kListCount];
-    size_t unsorted_[kListCount] = {};
-    float widest_[kListCount] = {};  // the widest box along x in each list
-    std::vector<Item> scratch_;
-    std::vector<std::pair<size_t, size_t>> ranges_;
+    // The cell along one axis. Monotonic in x, which is all the lookups rely on; infinities
+    // and NaN land on an end cell.
+    static uint32_t CellOf(float x, float lo, float inv, float top) {
+        const float v = (x - lo) * inv;
+        return static_cast<uint32_t>(std::max(0.f, std::min(v, top)));
+    }
+    uint32_t CellX(float x) const { return CellOf(x, loX_, inv_, topX_); }
+    uint32_t CellZ(float z) const { return CellOf(z, loZ_, inv_, topZ_); }
+    // How far left (and down in z) of its box a body collider is entered: a little more than
+    // `reach`, so that rounding in a free box's width can never hide a touching pair.
+    float Pad(float min) const { return reach_ * 1.0001f + 1e-5f * (1.f + std::fabs(min)); }
+
+    // The grid over chosen_ for the boxes of one free list, then every lookup. Notes the free
+    // boxes' widths on the way, to size the next grid: any reach finds every pair.
+    template <class F>
+    void LookUp(int list, F& f) {
+        if (!Build(widths_[list], counts_[list])) return;
+        // Copied out, so the compiler need not reload them around each call of f.
+        const Entry* entries = entries_.data();
+        const uint32_t* start = start_.data();
+        const uint32_t nx = static_cast<uint32_t>(topX_) + 1;
+        const float reach = reach_, loX = loX_, loZ = loZ_, inv = inv_, topX = topX_, topZ = topZ_;
+        const Slot* slots = slots_.data();
+        const uint32_t n = static_cast<uint32_t>(slots_.size());
+        Widths widths;
+        for (uint32_t slot = 0; slot < n; ++slot) {
+            if (slots[slot].list != list) continue;
+            const Aabb y = slots[slot].box;
+            const float wx = y.max.x - y.min.x, wz = y.max.z - y.min.z;
+            widths.Note(std::max(wx, wz));
+            if (wx <= reach && wz <= reach) {
+                // Its min corner lies where a touching body collider was entered. A corner off
+                // the grid lands on an edge cell, whose entries then fail the box test.
+                const uint32_t cell =
+                    CellOf(y.min.z, loZ, inv, topZ) * nx + CellOf(y.min.x, loX, inv, topX);
+                for (uint32_t k = start[cell], end = start[cell + 1]; k < end; ++k) {
+                    if (Overlap(entries[k], y)) f(entries[k].slot, slot);
+                }
+                continue;
+            }
+            if (y.max.x < loX_ || y.min.x > hiX_ || y.max.z < loZ_ || y.min.z > hiZ_) continue;
+            const uint32_t x0 = CellX(y.min.x), x1 = CellX(y.max.x);
+            const uint32_t z0 = CellZ(y.min.z), z1 = CellZ(y.max.z);
+            for (uint32_t cz = z0; cz <= z1; ++cz) {
+                for (uint32_t cx = x0; cx <= x1; ++cx) {
+                    const uint32_t cell = cz * nx + cx;
+                    for (uint32_t k = start[cell], end = start[cell + 1]; k < end; ++k) {
+                        const Entry& e = entries[k];
+                        // Both boxes cover the cell of the larger first cells: the pair's one.
+                        if (std::max<uint32_t>(e.cellX, x0) != cx ||
+                            std::max<uint32_t>(e.cellZ, z0) != cz)
+                            continue;
+                        if (Overlap(e, y)) f(e.slot, slot);
+                    }
+                }
+            }
+        }
+        widths_[list] = widths;
+    }
+
+    // Enters chosen_ into a grid sized for them and for the free boxes (`lookups` of them, of
+    // the widths given). False when nothing can pair.
+    bool Build(const Widths& freeWidths, size_t lookups) {
+        Widths own;
+        size_t kept = 0;
+        for (const Item& it : chosen_) {
+            if (!(it.minX <= it.maxX)) continue;  // empty
+            chosen_[kept++] = it;
+            own.Note(std::max(it.maxX - it.minX, it.maxZ - it.minZ));
+        }
+        chosen_.resize(kept);
+        if (chosen_.empty()) return false;
+
+        // Free boxes up to twice the mean width take the one-cell way; a few huge ones (a
+        // floor, a zone) must not blow up every body's share of the grid.
+        reach_ = std::min(freeWidths.widest, 2.f * freeWidths.Mean());
+        loX_ = loZ_ = kHuge;
+        hiX_ = hiZ_ = -kHuge;
+        bool huge = false;
+        for (const Item& it : chosen_) {
+            loX_ = std::min(loX_, it.minX - Pad(it.minX));
+            loZ_ = std::min(loZ_, it.minZ - Pad(it.minZ));
+            hiX_ = std::max(hiX_, it.maxX);
+            hiZ_ = std::max(hiZ_, it.maxZ);
+            huge |= !(std::fabs(it.minX) < kHuge && std::fabs(it.maxX) < kHuge &&
+                      std::fabs(it.minZ) < kHuge && std::fabs(it.maxZ) < kHuge);
+        }
+        // Cells about as wide as a body collider plus a free box: each body collider is then
+        // entered in about four cells, and a free box meets few entries.
+        const size_t maxCells = 2 * lookups + 64;
+        const size_t budget = 8 * chosen_.size() + 64;
+        uint32_t nx = 1, nz = 1;
+        inv_ = 0.f;
+        if (!huge) {
+            const double spanX = double(hiX_) - double(loX_), spanZ = double(hiZ_) - double(loZ_);
+            double size = double(own.Mean()) + double(reach_);
+            size = std::max({size, spanX / kMaxAxisCells, spanZ / kMaxAxisCells, 1e-6});
+            for (;;) {
+                nx = static_cast<uint32_t>(spanX / size) + 1;
+                nz = static_cast<uint32_t>(spanZ / size) + 1;
+                inv_ = static_cast<float>(1.0 / size);
+                topX_ = static_cast<float>(nx - 1);
+                topZ_ = static_cast<float>(nz - 1);
+                if (size_t(nx) * nz <= maxCells && CountEntries(budget) <= budget) break;
+                size *= 2.0;
+            }
+        }
+        topX_ = static_cast<float>(nx - 1);
+        topZ_ = static_cast<float>(nz - 1);
+
+        const size_t cells = size_t(nx) * nz;
+        start_.assign(cells + 1, 0u);
+        for (const Item& it : chosen_) {
+            const uint32_t x0 = CellX(it.minX - Pad(it.minX)), x1 = CellX(it.maxX);
+            const uint32_t z0 = CellZ(it.minZ - Pad(it.minZ)), z1 = CellZ(it.maxZ);
+            for (uint32_t cz = z0; cz <= z1; ++cz) {
+                for (uint32_t cx = x0; cx <= x1; ++cx)
+                    ++start_[cz * nx + cx + 1];
+            }
+        }
+        for (size_t c = 0; c < cells; ++c)
+            start_[c + 1] += start_[c];
+        cursor_.assign(start_.begin(), start_.end() - 1);
+        entries_.resize(start_[cells]);
+        for (const Item& it : chosen_) {
+            const uint32_t x0 = CellX(it.minX - Pad(it.minX)), x1 = CellX(it.maxX);
+            const uint32_t z0 = CellZ(it.minZ - Pad(it.minZ)), z1 = CellZ(it.maxZ);
+            const Entry e{it.minX,
+                          it.maxX,
+                          it.minY,
+                          it.maxY,
+                          it.minZ,
+                          it.maxZ,
+                          it.slot,
+                          static_cast<uint16_t>(x0),
+                          static_cast<uint16_t>(z0)};
+            for (uint32_t cz = z0; cz <= z1; ++cz) {
+                for (uint32_t cx = x0; cx <= x1; ++cx)
+                    entries_[cursor_[cz * nx + cx]++] = e;
+            }
+        }
+        return true;
+    }
+
+    // Entries the grid as laid out would take, counting up to just past `budget`.
+    size_t CountEntries(size_t budget) const {
+        size_t total = 0;
+        for (const Item& it : chosen_) {
+            const size_t w = CellX(it.maxX) - CellX(it.minX - Pad(it.minX)) + 1;
+            const size_t h = CellZ(it.maxZ) - CellZ(it.minZ - Pad(it.minZ)) + 1;
+            total += w * h;
+            if (total > budget) break;
+        }
+        return total;
+    }
+
+    std::vector<Slot> slots_;
+    size_t counts_[kListCount] = {};
+    Widths widths_[kListCount];       // as last seen
+    std::vector<uint32_t> attached_;  // slots of body colliders, some maybe gone since
+    std::vector<Item> bodies_;        // the body colliders, in order along x
+
+    // The grid of the last LookUp.
+    std::vector<Item> chosen_;  // the body colliders in it
+    std::vector<Entry> entries_;
+    std::vector<uint32_t> start_, cursor_;  // per cell: first entry (one past the end last)
+    float reach_ = 0.f;                     // the widest free box that looks in one cell
+    float loX_ = 0.f, loZ_ = 0.f, hiX_ = 0.f, hiZ_ = 0.f;  // where a min corner can meet one
+    float inv_ = 0.f, topX_ = 0.f, topZ_ = 0.f;
 };

@@ -153,12 +153,6 @@ struct PhysicsSystem::Impl {
         glm::mat3 basis{1.f};
     };
     static_assert(offsetof(ColliderRec, version) + sizeof(uint32_t) <= 128);
-    // The sweep reads these for every item; kept dense so that stays cheap.
-    struct Box {
-        Aabb aabb = Aabb::Empty();
-        uint32_t serial = 0;
-        uint8_t list = kNoList;
-    };
 
     struct BodyRec {
         ObjectId id;
@@ -241,10 +235,9 @@ struct PhysicsSystem::Impl {
     // Reading the scene.
     void ProcessPending();
     static Collider::Params ParamsOf(const Collider& c, ShapeType type);
-    bool RefreshMoved(int slot);
-    void Refresh(int slot);
-    void RefreshFull(int slot);
-    void CopyBoxes(int list);
+    bool RefreshMoved(int slot, Aabb& box);
+    void Refresh(int slot, Aabb& box);
+    void RefreshFull(int slot, Aabb& box);
     void RefreshAll();
     void RefreshAttached();
     void Queue(int slot);
@@ -279,7 +272,6 @@ struct PhysicsSystem::Impl {
 
     std::vector<ColliderRec> colliders;
     std::vector<ShapeRec> shapes;  // by collider slot
-    std::vector<Box> boxes;        // by collider slot
     std::vector<int> freeColliders;
     std::vector<BodyRec> bodies;
     std::vector<int> freeBodies;
@@ -357,12 +349,10 @@ int PhysicsSystem::Impl::NewCollider() {
         freeColliders.pop_back();
         colliders[static_cast<size_t>(slot)] = ColliderRec{};
         shapes[static_cast<size_t>(slot)] = ShapeRec{};
-        boxes[static_cast<size_t>(slot)] = Box{};
     } else {
         slot = static_cast<int>(colliders.size());
         colliders.emplace_back();
         shapes.emplace_back();
-        boxes.emplace_back();
     }
     ++liveColliders;
     return slot;
@@ -426,7 +416,9 @@ void PhysicsSystem::Impl::ProcessPending() {
     std::vector<int>& list = pendingScratch;
     list.swap(pending);
     for (int slot : list) {
-        if (colliders[static_cast<size_t>(slot)].live) Refresh(slot);
+        // Not in a list yet: the refresh adds it to one with this box.
+        Aabb box = Aabb::Empty();
+        if (colliders[static_cast<size_t>(slot)].live) Refresh(slot, box);
     }
     list.clear();
 }
@@ -448,7 +440,7 @@ void PhysicsSystem::Impl::ProcessPending() {
 
 // The common case of a step, kept short: a root collider that at most moved. Anything else
 // (first read, re-parenting, a new body, an edit, a non-finite pose) goes the full way.
-[[gnu::always_inline]] inline bool PhysicsSystem::Impl::RefreshMoved(int slot) {
+[[gnu::always_inline]] inline bool PhysicsSystem::Impl::RefreshMoved(int slot, Aabb& box) {
     ColliderRec& rec = colliders[static_cast<size_t>(slot)];
     const Transform* t = rec.transform;
     if (!rec.posed || !rec.rootPose || !rec.valid || rec.attachDirty || t->parent()) return false;
@@ -467,7 +459,6 @@ void PhysicsSystem::Impl::ProcessPending() {
     if (!(std::isfinite(center.x) && std::isfinite(center.y) && std::isfinite(center.z)))
         return false;
     rec.center = center;
-    Aabb& box = boxes[static_cast<size_t>(slot)].aabb;
     box.min = center - rec.ext;
     box.max = center + rec.ext;
     ++rec.version;
@@ -475,11 +466,12 @@ void PhysicsSystem::Impl::ProcessPending() {
     return true;
 }
 
-void PhysicsSystem::Impl::Refresh(int slot) {
-    if (!RefreshMoved(slot)) RefreshFull(slot);
+void PhysicsSystem::Impl::Refresh(int slot, Aabb& box) {
+    if (!RefreshMoved(slot, box)) RefreshFull(slot, box);
 }
 
-void PhysicsSystem::Impl::RefreshFull(int slot) {
+// `box` is the collider's box in its list, kept as it is unless the collider moved.
+[[gnu::noinline]] void PhysicsSystem::Impl::RefreshFull(int slot, Aabb& box) {
     ColliderRec& rec = colliders[static_cast<size_t>(slot)];
     ShapeRec& shape = shapes[static_cast<size_t>(slot)];
     Collider* c = rec.collider;
@@ -556,7 +548,6 @@ void PhysicsSystem::Impl::RefreshFull(int slot) {
         }
         if (valid != rec.valid) Queue(slot);
         rec.valid = valid;
-        Aabb& box = boxes[static_cast<size_t>(slot)].aabb;
         if (valid) {
             box.min = center - rec.ext;
             box.max = center + rec.ext;
@@ -571,44 +562,30 @@ void PhysicsSystem::Impl::RefreshFull(int slot) {
     uint8_t list = rec.body >= 0 ? kAttached : rec.trigger ? kFreeTrigger : kFreeSolid;
     if (list != rec.list) {
         rec.list = list;
-        Box& box = boxes[static_cast<size_t>(slot)];
-        box.list = list;
-        box.serial = rec.serial;
-        sweep.Add(list, slot, rec.serial, box.aabb);
+        sweep.Add(list, slot, rec.serial, box);
     }
-}
-
-// Copies the boxes into the list and drops items that no longer stand for their collider.
-void PhysicsSystem::Impl::CopyBoxes(int list) {
-    sweep.Refresh(list, [&](uint32_t slot, uint32_t serial, Aabb& aabb) {
-        const Box& box = boxes[slot];
-        if (box.serial != serial || box.list != list) return false;
-        aabb = box.aabb;
-        return true;
-    });
 }
 
 // In slot order, which is about the order the objects were made in and, since objects come
 // from block pools, the order they sit in memory: the hardware streams them without help.
-// Reading them in sorted order instead costs a cache miss per object with thousands of them.
+// Each box is rewritten where the sweep keeps it.
 void PhysicsSystem::Impl::RefreshAll() {
-    ProcessPending();
+    ProcessPending();  // so every live collider has its slot in the sweep
     const size_t n = colliders.size();
     for (size_t i = 0; i < n; ++i) {
-        if (colliders[i].live && !RefreshMoved(static_cast<int>(i)))
-            RefreshFull(static_cast<int>(i));
+        if (!colliders[i].live) continue;
+        Aabb& box = sweep.BoxOf(static_cast<uint32_t>(i));
+        if (!RefreshMoved(static_cast<int>(i), box)) RefreshFull(static_cast<int>(i), box);
     }
-    for (int l = 0; l < kListCount; ++l)
-        CopyBoxes(l);
 }
 
 void PhysicsSystem::Impl::RefreshAttached() {
-    sweep.ForEachItemOf(kAttached, [&](uint32_t slot, uint32_t serial) {
+    sweep.Refresh(kAttached, [&](uint32_t slot, uint32_t serial, Aabb& box) {
         const ColliderRec& rec = colliders[slot];
-        if (rec.live && rec.serial == serial && rec.list == kAttached)
-            Refresh(static_cast<int>(slot));
+        if (!rec.live || rec.serial != serial || rec.list != kAttached) return false;
+        Refresh(static_cast<int>(slot), box);
+        return true;  // or in another list now, with this box
     });
-    CopyBoxes(kAttached);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1308,7 +1285,7 @@ void PhysicsSystem::RemoveCollider(Collider& c, bool deliverExits) {
     r.object = nullptr;
     r.transform = nullptr;
     r.bt.reset();
-    w.boxes[static_cast<size_t>(slot)] = Impl::Box{};
+    w.sweep.Remove(static_cast<uint32_t>(slot));
     w.freeColliders.push_back(slot);
     --w.liveColliders;
     // Still alive here, so both sides can be told with this collider as the one that left.
