@@ -146,12 +146,17 @@ private:
         float minX, maxX, minY, maxY, minZ, maxZ;
         uint32_t slot;
     };
+    struct Hit {
+        uint32_t slot, cell;
+    };
     // A body collider as entered in a cell, with the first cell (x, z) it was entered in.
     struct Entry {
         float minX, maxX, minY, maxY, minZ, maxZ;
         uint32_t slot;
         uint16_t cellX, cellZ;
+        uint32_t next;  // the cell's next entry, or kNone
     };
+    static constexpr uint32_t kNone = UINT32_MAX;
     // The widest box of a list and the mean width (the larger of x and z); empty boxes count
     // as points, infinite ones as huge.
     struct Widths {
@@ -162,8 +167,9 @@ private:
             Note(w);
         }
         void Note(float w) {
-            w = std::min(std::max(w, 0.f), kHuge);
-            widest = std::max(widest, w);
+            w = w > 0.f ? w : 0.f;
+            w = w < kHuge ? w : kHuge;
+            widest = widest > w ? widest : w;
             sum += w;
             ++count;
         }
@@ -215,36 +221,53 @@ private:
     template <class F>
     void LookUp(int list, F& f) {
         if (!Build(widths_[list], counts_[list])) return;
-        // Copied out, so the compiler need not reload them around each call of f.
-        const Entry* entries = entries_.data();
-        const uint32_t* start = start_.data();
+        // First only the cell of each box and whether anything was entered there, without a
+        // branch: most cells are empty, and which are is a coin toss for the branch predictor.
+        const uint32_t* head = head_.data();
         const uint32_t nx = static_cast<uint32_t>(topX_) + 1;
         const float reach = reach_, loX = loX_, loZ = loZ_, inv = inv_, topX = topX_, topZ = topZ_;
         const Slot* slots = slots_.data();
         const uint32_t n = static_cast<uint32_t>(slots_.size());
+        if (hits_.size() < counts_[list] + 1) hits_.resize(counts_[list] + 1);
+        Hit* hits = hits_.data();
+        size_t found = 0;
+        wide_.clear();
         Widths widths;
         for (uint32_t slot = 0; slot < n; ++slot) {
             if (slots[slot].list != list) continue;
-            const Aabb y = slots[slot].box;
-            const float wx = y.max.x - y.min.x, wz = y.max.z - y.min.z;
-            widths.Note(std::max(wx, wz));
-            if (wx <= reach && wz <= reach) {
-                // Its min corner lies where a touching body collider was entered. A corner off
-                // the grid lands on an edge cell, whose entries then fail the box test.
-                const uint32_t cell =
-                    CellOf(y.min.z, loZ, inv, topZ) * nx + CellOf(y.min.x, loX, inv, topX);
-                for (uint32_t k = start[cell], end = start[cell + 1]; k < end; ++k) {
-                    if (Overlap(entries[k], y)) f(entries[k].slot, slot);
-                }
+            const Aabb& y = slots[slot].box;
+            const float w = std::max(y.max.x - y.min.x, y.max.z - y.min.z);
+            widths.Note(w);
+            if (!(w <= reach)) {
+                wide_.push_back(slot);
                 continue;
             }
+            // Its min corner lies where a touching body collider was entered. A corner off the
+            // grid lands on an edge cell, whose entries then fail the box test.
+            const uint32_t cell =
+                CellOf(y.min.z, loZ, inv, topZ) * nx + CellOf(y.min.x, loX, inv, topX);
+            hits[found] = {slot, cell};
+            found += head[cell] != kNone;
+        }
+        widths_[list] = widths;
+
+        const Entry* entries = entries_.data();
+        for (size_t i = 0; i < found; ++i) {
+            const Hit h = hits[i];
+            const Aabb y = slots_[h.slot].box;
+            for (uint32_t k = head[h.cell]; k != kNone; k = entries[k].next) {
+                if (Overlap(entries[k], y)) f(entries[k].slot, h.slot);
+            }
+        }
+        for (uint32_t slot : wide_) {
+            const Aabb y = slots_[slot].box;
             if (y.max.x < loX_ || y.min.x > hiX_ || y.max.z < loZ_ || y.min.z > hiZ_) continue;
             const uint32_t x0 = CellX(y.min.x), x1 = CellX(y.max.x);
             const uint32_t z0 = CellZ(y.min.z), z1 = CellZ(y.max.z);
             for (uint32_t cz = z0; cz <= z1; ++cz) {
                 for (uint32_t cx = x0; cx <= x1; ++cx) {
                     const uint32_t cell = cz * nx + cx;
-                    for (uint32_t k = start[cell], end = start[cell + 1]; k < end; ++k) {
+                    for (uint32_t k = head[cell]; k != kNone; k = entries[k].next) {
                         const Entry& e = entries[k];
                         // Both boxes cover the cell of the larger first cells: the pair's one.
                         if (std::max<uint32_t>(e.cellX, x0) != cx ||
@@ -255,7 +278,6 @@ private:
                 }
             }
         }
-        widths_[list] = widths;
     }
 
     // Enters chosen_ into a grid sized for them and for the free boxes (`lookups` of them, of
@@ -308,35 +330,28 @@ private:
         topX_ = static_cast<float>(nx - 1);
         topZ_ = static_cast<float>(nz - 1);
 
-        const size_t cells = size_t(nx) * nz;
-        start_.assign(cells + 1, 0u);
+        head_.assign(size_t(nx) * nz, kNone);
+        entries_.clear();
         for (const Item& it : chosen_) {
             const uint32_t x0 = CellX(it.minX - Pad(it.minX)), x1 = CellX(it.maxX);
             const uint32_t z0 = CellZ(it.minZ - Pad(it.minZ)), z1 = CellZ(it.maxZ);
+            Entry e{it.minX,
+                    it.maxX,
+                    it.minY,
+                    it.maxY,
+                    it.minZ,
+                    it.maxZ,
+                    it.slot,
+                    static_cast<uint16_t>(x0),
+                    static_cast<uint16_t>(z0),
+                    kNone};
             for (uint32_t cz = z0; cz <= z1; ++cz) {
-                for (uint32_t cx = x0; cx <= x1; ++cx)
-                    ++start_[cz * nx + cx + 1];
-            }
-        }
-        for (size_t c = 0; c < cells; ++c)
-            start_[c + 1] += start_[c];
-        cursor_.assign(start_.begin(), start_.end() - 1);
-        entries_.resize(start_[cells]);
-        for (const Item& it : chosen_) {
-            const uint32_t x0 = CellX(it.minX - Pad(it.minX)), x1 = CellX(it.maxX);
-            const uint32_t z0 = CellZ(it.minZ - Pad(it.minZ)), z1 = CellZ(it.maxZ);
-            const Entry e{it.minX,
-                          it.maxX,
-                          it.minY,
-                          it.maxY,
-                          it.minZ,
-                          it.maxZ,
-                          it.slot,
-                          static_cast<uint16_t>(x0),
-                          static_cast<uint16_t>(z0)};
-            for (uint32_t cz = z0; cz <= z1; ++cz) {
-                for (uint32_t cx = x0; cx <= x1; ++cx)
-                    entries_[cursor_[cz * nx + cx]++] = e;
+                for (uint32_t cx = x0; cx <= x1; ++cx) {
+                    uint32_t& first = head_[cz * nx + cx];
+                    e.next = first;
+                    first = static_cast<uint32_t>(entries_.size());
+                    entries_.push_back(e);
+                }
             }
         }
         return true;
@@ -363,8 +378,10 @@ private:
     // The grid of the last LookUp.
     std::vector<Item> chosen_;  // the body colliders in it
     std::vector<Entry> entries_;
-    std::vector<uint32_t> start_, cursor_;  // per cell: first entry (one past the end last)
-    float reach_ = 0.f;                     // the widest free box that looks in one cell
+    std::vector<Hit> hits_;       // free boxes in a cell with entries
+    std::vector<uint32_t> wide_;  // free boxes wider than reach_
+    std::vector<uint32_t> head_;  // per cell: its first entry, or kNone
+    float reach_ = 0.f;           // the widest free box that looks in one cell
     float loX_ = 0.f, loZ_ = 0.f, hiX_ = 0.f, hiZ_ = 0.f;  // where a min corner can meet one
     float inv_ = 0.f, topX_ = 0.f, topZ_ = 0.f;
 };

@@ -129,7 +129,6 @@ struct PhysicsSystem::Impl {
         bool posed = false, rootPose = false, valid = false, trigger = false, attachDirty = true;
         bool queued = false;  // in bulletQueue
         Role role = Role::None;
-        uint8_t layer = 0;
         uint8_t list = kNoList;
         bool localFinite = false;
         ShapeType type = ShapeType::Other;
@@ -227,6 +226,12 @@ struct PhysicsSystem::Impl {
         return w;
     }
     bool LayersCollide(int a, int b) const { return !((ignore[a] >> b) & 1u); }
+    // Read where it is used rather than each step: the object is then only touched for the
+    // few colliders that pair up or are queried. Out of range counts as the default layer.
+    static int LayerOf(const ColliderRec& rec) {
+        const int layer = rec.live ? rec.object->layer : 0;
+        return layer >= 0 && layer < 32 ? layer : 0;
+    }
     // A list item that still stands for a live, well-formed collider.
     static bool Current(const ColliderRec& rec, int list, uint32_t serial) {
         return rec.live && rec.serial == serial && rec.list == list && rec.valid;
@@ -338,8 +343,8 @@ bool PhysicsSystem::Impl::ChildShapesCollide(const btCollisionShape* a, const bt
     int sa = a->getUserIndex(), sb = b->getUserIndex();
     int n = static_cast<int>(w->colliders.size());
     if (sa < 0 || sb < 0 || sa >= n || sb >= n) return true;
-    return w->LayersCollide(w->colliders[static_cast<size_t>(sa)].layer,
-                            w->colliders[static_cast<size_t>(sb)].layer);
+    return w->LayersCollide(LayerOf(w->colliders[static_cast<size_t>(sa)]),
+                            LayerOf(w->colliders[static_cast<size_t>(sb)]));
 }
 
 int PhysicsSystem::Impl::NewCollider() {
@@ -445,7 +450,6 @@ void PhysicsSystem::Impl::ProcessPending() {
     const Transform* t = rec.transform;
     if (!rec.posed || !rec.rootPose || !rec.valid || rec.attachDirty || t->parent()) return false;
     const Collider* c = rec.collider;
-    const int layer = rec.object->layer;
     const Quaternion q = t->localRotation();
     const Vector3 s = t->localScale();
     const Collider::Params params = ParamsOf(*c, rec.type);
@@ -453,7 +457,6 @@ void PhysicsSystem::Impl::ProcessPending() {
         !SameBits(params, rec.params)) {
         return false;
     }
-    rec.layer = static_cast<uint8_t>(layer >= 0 && layer < 32 ? layer : 0);
     const glm::vec3 center = rec.localCenter + glm::vec3(t->localPosition());
     if (SameBits(center, rec.center)) return true;
     if (!(std::isfinite(center.x) && std::isfinite(center.y) && std::isfinite(center.z)))
@@ -495,8 +498,6 @@ void PhysicsSystem::Impl::Refresh(int slot, Aabb& box) {
             Queue(slot);
         }
     }
-    const int layer = rec.object->layer;
-    rec.layer = static_cast<uint8_t>(layer >= 0 && layer < 32 ? layer : 0);
     if (c->isTrigger != rec.trigger) {
         rec.trigger = c->isTrigger;
         Queue(slot);
@@ -959,7 +960,7 @@ void PhysicsSystem::Impl::FindTriggers(std::vector<PairKey>& enters,
         if (!a.trigger && !b.trigger) return;
         if (a.body < 0 && b.body < 0) return;
         if (a.body == b.body) return;  // parts of one body do not trigger each other
-        if (!a.valid || !b.valid || !LayersCollide(a.layer, b.layer)) return;
+        if (!a.valid || !b.valid || !LayersCollide(LayerOf(a), LayerOf(b))) return;
         if (!WorldShape::Overlap(World(sa), World(sb))) return;
         PairKey key = MakeKey(a.id, b.id);
         auto [it, inserted] = triggerPairs.try_emplace(key);
@@ -1482,7 +1483,8 @@ bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, flo
     w.sweep.ForEachItem([&](int list, uint32_t slot, uint32_t serial, const Aabb& box) {
         if (!box.Overlaps(rayBox)) return;
         const Impl::ColliderRec& rec = w.colliders[slot];
-        if (!w.Current(rec, list, serial) || !((static_cast<unsigned>(mask) >> rec.layer) & 1u))
+        if (!w.Current(rec, list, serial) ||
+            !((static_cast<unsigned>(mask) >> w.LayerOf(rec)) & 1u))
             return;
         if (rec.trigger && !hitTriggers) return;
         float t;
@@ -1542,7 +1544,8 @@ std::vector<Collider*> PhysicsSystem::Overlap(const WorldShape& shape, int mask,
     w.sweep.ForEachItem([&](int list, uint32_t slot, uint32_t serial, const Aabb& itemBox) {
         if (!itemBox.Overlaps(box)) return;
         const Impl::ColliderRec& rec = w.colliders[slot];
-        if (!w.Current(rec, list, serial) || !((static_cast<unsigned>(mask) >> rec.layer) & 1u))
+        if (!w.Current(rec, list, serial) ||
+            !((static_cast<unsigned>(mask) >> w.LayerOf(rec)) & 1u))
             return;
         if (rec.trigger && !hitTriggers) return;
         const WorldShape world = w.World(slot);
