@@ -123,14 +123,7 @@ public:
             Chosen(list, isTrigger);
             BodyGrid& grid = grids_[list - 1];
             if (!grid.Build(chosen_, widths_[list], counts_[list])) continue;
-            // A pass of its own rather than at each refresh: kept lean, the refresh loop has
-            // more objects on their way from memory at once.
-            const Slot* slots = slots_.data();
-            grid.LookUp(static_cast<uint32_t>(slots_.size()), [&](uint32_t slot, Aabb& box) {
-                if (slots[slot].list != list) return false;
-                box = slots[slot].box;
-                return true;
-            });
+            LookUp(grid, list);
             grid.Report([&](uint32_t slot) { return slots_[slot].box; }, f);
             widths_[list] = grid.looked();
         }
@@ -166,6 +159,18 @@ private:
                 if (OverlapYZ(a[i], a[k])) f(a[i].slot, a[k].slot);
             }
         }
+    }
+
+    // A pass of its own rather than at each refresh: kept lean, the refresh loop has more
+    // objects on their way from memory at once. Not inlined, so that it keeps its few values
+    // in registers.
+    [[gnu::noinline]] void LookUp(BodyGrid& grid, int list) {
+        const Slot* slots = slots_.data();
+        grid.LookUp(static_cast<uint32_t>(slots_.size()), [&](uint32_t slot, Aabb& box) {
+            if (slots[slot].list != list) return false;
+            box = slots[slot].box;
+            return true;
+        });
     }
 
     // The body colliders as they stand, in order along x.
