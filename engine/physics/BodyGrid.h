@@ -145,8 +145,12 @@ private:
     // The cell along one axis. Monotonic in x, which is all the lookups rely on; infinities
     // and NaN land on an end cell.
     static uint32_t CellOf(float x, float lo, float inv, float top) {
-        const float v = (x - lo) * inv;
-        return static_cast<uint32_t>(std::max(0.f, std::min(v, top)));
+        float v = (x - lo) * inv;
+        v = v < top ? v : top;  // NaN too
+        // Clamped below as an integer: a float clamp there becomes a branch, and the left edge
+        // of the grid then costs a mispredicted one.
+        const int i = static_cast<int>(v);  // anything below int's range comes out negative
+        return static_cast<uint32_t>(i > 0 ? i : 0);
     }
     uint32_t CellX(float x) const { return CellOf(x, loX_, inv_, topX_); }
     uint32_t CellZ(float z) const { return CellOf(z, loZ_, inv_, topZ_); }

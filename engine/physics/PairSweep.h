@@ -166,7 +166,7 @@ private:
     // in registers.
     [[gnu::noinline]] void LookUp(BodyGrid& grid, int list) {
         const Slot* slots = slots_.data();
-        grid.LookUp(static_cast<uint32_t>(slots_.size()), [&](uint32_t slot, Aabb& box) {
+        grid.LookUp(static_cast<uint32_t>(slots_.size()), [slots, list](uint32_t slot, Aabb& box) {
             if (slots[slot].list != list) return false;
             box = slots[slot].box;
             return true;
