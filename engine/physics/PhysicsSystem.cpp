@@ -465,7 +465,9 @@ void PhysicsSystem::Impl::ProcessPending() {
     box.min = center - rec.ext;
     box.max = center + rec.ext;
     ++rec.version;
-    if (rec.role != Role::None || !rec.trigger) Queue(slot);
+    // A static collider's Bullet object follows it. A body's part is placed with its body
+    // (SyncBody), and its shape and place in the compound stay as they were.
+    if (rec.role == Role::Static || (rec.role == Role::None && !rec.trigger)) Queue(slot);
     return true;
 }
 
@@ -872,9 +874,11 @@ void PhysicsSystem::Impl::SyncBody(int slot, float dt) {
     rb->force_ = rb->acceleration_ = rb->impulse_ = rb->velocityChange_ = Vector3::zero();
     rb->torque_ = rb->angularAcceleration_ = rb->angularImpulse_ = rb->angularVelocityChange_ =
         Vector3::zero();
-    b.preVelocity = Gl(body.getLinearVelocity());
-    b.prePosition = Gl(body.getWorldTransform().getOrigin());
-    b.preRotation = Gl(body.getWorldTransform().getRotation());
+    if (!b.kinematic) {  // what the step's write-back and contacts read of a moving body
+        b.preVelocity = Gl(body.getLinearVelocity());
+        b.prePosition = Gl(body.getWorldTransform().getOrigin());
+        b.preRotation = Gl(body.getWorldTransform().getRotation());
+    }
 }
 
 void PhysicsSystem::Impl::WriteBack(int slot) {
