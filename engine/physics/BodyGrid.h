@@ -50,6 +50,8 @@ public:
 
     // The body colliders entered, as they were.
     const std::vector<Body>& bodies() const { return bodies_; }
+    // Cells in the grid as built.
+    size_t cellCount() const { return built_ ? head_.size() : 0; }
     // The widths of the free boxes looked up last.
     const Widths& looked() const { return looked_; }
 
