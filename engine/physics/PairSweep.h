@@ -3,18 +3,13 @@
 //
 // Each collider slot keeps its box and the list it is in: body colliders, free triggers or
 // free solids. Only pairs with a body on one side can ever count, so free colliders are never
-// paired with each other. Body colliders are few: they go into a uniform grid over x and z,
-// built anew each time, and every free collider looks up the one cell its min corner falls in
-// (each body collider is entered in every cell from which a free box up to `reach` wide could
-// touch it). The rare free box wider than that looks through all the cells it covers and takes
-// each pair in one agreed cell only. So free boxes need no order and are rewritten in place,
-// and a free collider costs one cell lookup however the bodies move. Body colliders among
-// themselves are swept along x.
+// paired with each other: the few body colliders go into a grid built anew each time
+// (BodyGrid) and every free box is looked up in it. So free boxes need no order, are rewritten
+// in place, and cost one lookup each however the bodies move. Body colliders among themselves
+// are swept along x.
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "engine/physics/BodyGrid.h"
@@ -93,8 +88,8 @@ public:
             }
         }
         attached_.resize(w);
-        // By insertion, which keeps ties where they were and takes one pass when nothing
-        // moved past another; a full sort after large jumps.
+        // By insertion: one pass when nothing moved past another; a full sort after large
+        // jumps.
         auto minX = [&](uint32_t slot) { return slots_[slot].box.min.x; };
         size_t budget = 8 * attached_.size() + 256;
         for (size_t i = 1; i < attached_.size(); ++i) {
@@ -192,6 +187,7 @@ private:
             if (list == kFreeTrigger || isTrigger(it.slot)) chosen_.push_back(it);
         }
     }
+
     std::vector<Slot> slots_;
     size_t counts_[kListCount] = {};
     BodyGrid::Widths widths_[kListCount];  // as last seen, to size the grids
