@@ -475,7 +475,8 @@ void PhysicsSystem::Impl::Refresh(int slot, Aabb& box) {
     if (!RefreshMoved(slot, box)) RefreshFull(slot, box);
 }
 
-// `box` is the collider's box in its list, kept as it is unless the collider moved.
+// `box` is the collider's box in its list, kept as it is unless the collider moved. Out of
+// line, so the step's loop over every collider stays small.
 [[gnu::noinline]] void PhysicsSystem::Impl::RefreshFull(int slot, Aabb& box) {
     ColliderRec& rec = colliders[static_cast<size_t>(slot)];
     ShapeRec& shape = shapes[static_cast<size_t>(slot)];
