@@ -1,18 +1,18 @@
 #pragma once
-// Sweep and prune over collider boxes, for trigger pairs and queries.
+// Candidate pairs over collider boxes, for trigger pairs and queries.
 //
-// Colliders sit in three lists: those of a rigid body, free triggers and free solids. Only
-// pairs with a body on one side can ever count, so free colliders are never swept against each
-// other: the cost is one pass over the free lists plus the overlaps along x with body colliders.
-// Each list stays sorted by min x; colliders move little between steps, so an insertion sort
-// keeps it sorted in about one pass (falling back to a full sort after large jumps).
+// Each collider slot keeps its box and the list it is in: body colliders, free triggers or
+// free solids. Only pairs with a body on one side can ever count, so free colliders are never
+// paired with each other: the few body colliders go into a grid built anew each time
+// (BodyGrid) and every free box is looked up in it. So free boxes need no order, are rewritten
+// in place, and cost one lookup each however the bodies move. Body colliders among themselves
+// are swept along x.
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
+#include "engine/physics/BodyGrid.h"
 #include "engine/physics/WorldShape.h"
 
 class PairSweep {
@@ -25,43 +25,84 @@ public:
         kNoList = 255
     };
 
-    struct Item {
-        float minX, maxX, minY, maxY, minZ, maxZ;
-        uint32_t slot, serial;
-    };
-
+    // Puts a slot in a list (taking it out of the one it was in) with its box.
     void Add(int list, uint32_t slot, uint32_t serial, const Aabb& box) {
-        lists_[list].push_back(Make(slot, serial, box));
-        ++unsorted_[list];
-        widest_[list] = std::max(widest_[list], box.max.x - box.min.x);
+        const Aabb b = box;  // box may live in slots_
+        if (slot >= slots_.size()) slots_.resize(size_t(slot) + 1);
+        Slot& s = slots_[slot];
+        if (s.list != kNoList) --counts_[s.list];
+        s.box = b;
+        s.serial = serial;
+        s.list = static_cast<uint8_t>(list);
+        ++counts_[list];
+        widths_[list].Note(b);
+        if (list == kAttached && !s.listed) {
+            s.listed = true;
+            attached_.push_back(slot);
+        }
     }
+    void Remove(uint32_t slot) {
+        if (slot >= slots_.size() || slots_[slot].list == kNoList) return;
+        --counts_[slots_[slot].list];
+        slots_[slot].list = kNoList;
+    }
+    // The box of a slot in a list, to rewrite in place.
+    Aabb& BoxOf(uint32_t slot) { return slots_[slot].box; }
 
-    // Rewrites every item's box: f(slot, serial, box&) returns false to drop the item. f may add
-    // items to any list.
+    // Rewrites the box of every slot in a list: f(slot, serial, box&) gets the box, may change
+    // it and returns false to drop the slot. f may move any slot to another list, this one too.
     template <class F>
     void Refresh(int list, F&& f) {
-        auto& v = lists_[list];
-        size_t w = 0;
-        float widest = 0.f;
-        for (size_t i = 0; i < v.size(); ++i) {
-            Item it = v[i];
-            Aabb box;
-            if (!f(it.slot, it.serial, box)) continue;
-            v[w++] = Make(it.slot, it.serial, box);
-            widest = std::max(widest, box.max.x - box.min.x);  // empty boxes come out negative
+        auto visit = [&](uint32_t slot) {
+            const uint32_t serial = slots_[slot].serial;
+            Aabb box = slots_[slot].box;
+            const bool keep = f(slot, serial, box);
+            Slot& s = slots_[slot];
+            if (s.list != list || s.serial != serial) return;  // f moved it
+            if (keep) {
+                s.box = box;
+            } else {
+                Remove(slot);
+            }
+        };
+        if (list == kAttached) {
+            for (size_t i = 0; i < attached_.size(); ++i) {
+                if (slots_[attached_[i]].list == kAttached) visit(attached_[i]);
+            }
+        } else {
+            for (uint32_t slot = 0; slot < slots_.size(); ++slot) {
+                if (slots_[slot].list == list) visit(slot);
+            }
         }
-        v.resize(w);
-        widest_[list] = widest;
     }
 
+    // Drops body colliders that left their list and puts the rest in order along x, which
+    // they keep about as they move.
     void Sort() {
-        for (int l = 0; l < kListCount; ++l) {
-            auto& v = lists_[l];
-            auto byMin = [](const Item& a, const Item& b) { return a.minX < b.minX; };
-            if (unsorted_[l] > 64 || !InsertionSort(v, 8 * v.size() + 256)) {
-                std::sort(v.begin(), v.end(), byMin);
+        size_t w = 0;
+        for (uint32_t slot : attached_) {
+            if (slots_[slot].list == kAttached) {
+                attached_[w++] = slot;
+            } else {
+                slots_[slot].listed = false;
             }
-            unsorted_[l] = 0;
+        }
+        attached_.resize(w);
+        // By insertion: one pass when nothing moved past another; a full sort after large
+        // jumps.
+        auto minX = [&](uint32_t slot) { return slots_[slot].box.min.x; };
+        size_t budget = 8 * attached_.size() + 256;
+        for (size_t i = 1; i < attached_.size(); ++i) {
+            const uint32_t x = attached_[i];
+            size_t j = i;
+            for (; j > 0 && minX(attached_[j - 1]) > minX(x) && budget > 0; --j, --budget)
+                attached_[j] = attached_[j - 1];
+            attached_[j] = x;
+            if (budget == 0) {
+                std::sort(attached_.begin(), attached_.end(),
+                          [&](uint32_t a, uint32_t b) { return minX(a) < minX(b); });
+                break;
+            }
         }
     }
 
@@ -69,138 +110,43 @@ public:
     // triggers, body triggers against free solids, body colliders against each other.
     template <class IsTrigger, class F>
     void ForEachCandidate(IsTrigger&& isTrigger, F&& f) {
-        const auto& attached = lists_[kAttached];
-        SweepFew(attached, lists_[kFreeTrigger], widest_[kFreeTrigger], f);
-        scratch_.clear();
-        for (const Item& it : attached) {
-            if (isTrigger(it.slot)) scratch_.push_back(it);
+        CollectBodies();
+        if (bodies_.empty()) return;
+        SweepSelf(bodies_, f);
+        for (int list : {kFreeTrigger, kFreeSolid}) {
+            if (counts_[list] == 0) continue;
+            Chosen(list, isTrigger);
+            BodyGrid& grid = grids_[list - 1];
+            if (!grid.Build(chosen_, widths_[list], counts_[list])) continue;
+            LookUp(grid, list);
+            grid.Report([&](uint32_t slot) { return slots_[slot].box; }, f);
+            widths_[list] = grid.looked();
         }
-        if (!scratch_.empty()) SweepFew(scratch_, lists_[kFreeSolid], widest_[kFreeSolid], f);
-        SweepSelf(attached, f);
     }
 
-    // f(list, slot, serial, box) for every item; stale items are the caller's to skip.
+    // f(list, slot, serial, box) for every slot in a list; stale ones are the caller's to skip.
     template <class F>
     void ForEachItem(F&& f) const {
-        for (int l = 0; l < kListCount; ++l) {
-            for (const Item& it : lists_[l]) {
-                f(l, it.slot, it.serial,
-                  Aabb{{it.minX, it.minY, it.minZ}, {it.maxX, it.maxY, it.maxZ}});
-            }
+        for (uint32_t slot = 0; slot < slots_.size(); ++slot) {
+            const Slot& s = slots_[slot];
+            if (s.list != kNoList) f(int(s.list), slot, s.serial, s.box);
         }
     }
 
-    // f(slot, serial) for the items of one list, which f must not change.
-    template <class F>
-    void ForEachItemOf(int list, F&& f) const {
-        for (const Item& it : lists_[list])
-            f(it.slot, it.serial);
-    }
-
-    size_t size(int list) const { return lists_[list].size(); }
+    size_t size(int list) const { return counts_[list]; }
 
 private:
-    static Item Make(uint32_t slot, uint32_t serial, const Aabb& b) {
-        return {b.min.x, b.max.x, b.min.y, b.max.y, b.min.z, b.max.z, slot, serial};
-    }
+    using Item = BodyGrid::Body;
+    struct Slot {
+        Aabb box = Aabb::Empty();
+        uint32_t serial = 0;
+        uint8_t list = kNoList;
+        bool listed = false;  // in attached_
+    };
+
     static bool OverlapYZ(const Item& a, const Item& b) {
         return a.minY <= b.maxY && b.minY <= a.maxY && a.minZ <= b.maxZ && b.minZ <= a.maxZ;
     }
-    // The same test plus y's end along x, counted rather than chained: each compare alone is a
-    // coin toss for the branch predictor, while the whole test is nearly always false.
-    static bool OverlapFromX(const Item& x, const Item& y) {
-        const int met = int(y.maxX >= x.minX) + int(x.minY <= y.maxY) + int(y.minY <= x.maxY) +
-                        int(x.minZ <= y.maxZ) + int(y.minZ <= x.maxZ);
-        return met == 5;
-    }
-
-    // Gives up (leaving a permutation) once it has shifted `budget` items.
-    static bool InsertionSort(std::vector<Item>& v, size_t budget) {
-        for (size_t i = 1; i < v.size(); ++i) {
-            if (!(v[i - 1].minX > v[i].minX)) continue;
-            Item x = v[i];
-            size_t j = i;
-            while (j > 0 && v[j - 1].minX > x.minX) {
-                v[j] = v[j - 1];
-                --j;
-                if (--budget == 0) {
-                    v[j] = x;
-                    return false;
-                }
-            }
-            v[j] = x;
-        }
-        return true;
-    }
-
-    template <class F>
-    static void SweepTwo(const std::vector<Item>& a, const std::vector<Item>& b, F& f) {
-        size_t i = 0, j = 0;
-        while (i < a.size() && j < b.size()) {
-            if (a[i].minX <= b[j].minX) {
-                const Item& x = a[i];
-                for (size_t k = j; k < b.size() && b[k].minX <= x.maxX; ++k) {
-                    if (OverlapYZ(x, b[k])) f(x.slot, b[k].slot);
-                }
-                ++i;
-            } else {
-                const Item& y = b[j];
-                for (size_t k = i; k < a.size() && a[k].minX <= y.maxX; ++k) {
-                    if (OverlapYZ(a[k], y)) f(a[k].slot, y.slot);
-                }
-                ++j;
-            }
-        }
-    }
-
-    // Few body colliders against many free ones: each body looks up its own stretch of the many
-    // (items starting at most `widest` left of it) instead of walking all of them, unless the
-    // stretches add up to more than the walk, as when one huge floor is among them.
-    template <class F>
-    void SweepFew(const std::vector<Item>& few, const std::vector<Item>& many, float widest, F& f) {
-        if (few.empty() || many.empty()) return;
-        // The first item starting at or past x, by a binary search without branches: the halves
-        // it picks are a coin toss for the branch predictor.
-        auto firstFrom = [&](float x) {
-            const Item* base = many.data();
-            size_t n = many.size();
-            while (n > 1) {
-                const size_t half = n / 2;
-                base = base[half].minX < x ? base + half : base;
-                n -= half;
-            }
-            return static_cast<size_t>(base - many.data()) + (base->minX < x ? 1u : 0u);
-        };
-        ranges_.clear();
-        size_t total = 0;
-        for (const Item& x : few) {
-            if (!(x.minX <= x.maxX)) {  // empty
-                ranges_.emplace_back(0, 0);
-                continue;
-            }
-            // Padded so rounding in the widths can never hide a touching pair.
-            const float reach = widest * 1.0001f + 1e-5f * (1.f + std::fabs(x.minX));
-            size_t lo = static_cast<size_t>(firstFrom(x.minX - reach));
-            size_t hi = static_cast<size_t>(firstFrom(std::nextafter(x.maxX, INFINITY)));
-            ranges_.emplace_back(lo, hi);
-            total += hi - lo;
-            if (total > few.size() + many.size()) {
-                SweepTwo(few, many, f);
-                return;
-            }
-        }
-        // Copied out of the lists, so the compiler need not reload them around each call of f.
-        const Item* items = many.data();
-        for (size_t i = 0; i < few.size(); ++i) {
-            const Item x = few[i];
-            const size_t end = ranges_[i].second;
-            for (size_t k = ranges_[i].first; k < end; ++k) {
-                const Item& y = items[k];
-                if (OverlapFromX(x, y)) f(x.slot, y.slot);
-            }
-        }
-    }
-
     template <class F>
     static void SweepSelf(const std::vector<Item>& a, F& f) {
         for (size_t i = 0; i < a.size(); ++i) {
@@ -210,9 +156,43 @@ private:
         }
     }
 
-    std::vector<Item> lists_[kListCount];
-    size_t unsorted_[kListCount] = {};
-    float widest_[kListCount] = {};  // the widest box along x in each list
-    std::vector<Item> scratch_;
-    std::vector<std::pair<size_t, size_t>> ranges_;
+    // A pass of its own rather than at each refresh: kept lean, the refresh loop has more
+    // objects on their way from memory at once. Not inlined, so that it keeps its few values
+    // in registers.
+    [[gnu::noinline]] void LookUp(BodyGrid& grid, int list) {
+        const Slot* slots = slots_.data();
+        grid.LookUp(static_cast<uint32_t>(slots_.size()), [slots, list](uint32_t slot, Aabb& box) {
+            if (slots[slot].list != list) return false;
+            box = slots[slot].box;
+            return true;
+        });
+    }
+
+    // The body colliders as they stand, in order along x.
+    void CollectBodies() {
+        bodies_.clear();
+        for (uint32_t slot : attached_) {
+            const Slot& s = slots_[slot];
+            if (s.list == kAttached) bodies_.push_back(BodyGrid::MakeBody(slot, s.box));
+        }
+        auto byMin = [](const Item& a, const Item& b) { return a.minX < b.minX; };
+        if (!std::is_sorted(bodies_.begin(), bodies_.end(), byMin))
+            std::sort(bodies_.begin(), bodies_.end(), byMin);
+    }
+    // The body colliders a free list pairs with: all of them, or their triggers for solids.
+    template <class IsTrigger>
+    void Chosen(int list, IsTrigger& isTrigger) {
+        chosen_.clear();
+        for (const Item& it : bodies_) {
+            if (list == kFreeTrigger || isTrigger(it.slot)) chosen_.push_back(it);
+        }
+    }
+
+    std::vector<Slot> slots_;
+    size_t counts_[kListCount] = {};
+    BodyGrid::Widths widths_[kListCount];  // as last seen, to size the grids
+    std::vector<uint32_t> attached_;       // slots of body colliders, some maybe gone since
+    std::vector<Item> bodies_;             // the body colliders, in order along x
+    std::vector<Item> chosen_;
+    BodyGrid grids_[2];  // for free triggers and free solids
 };

@@ -131,7 +131,6 @@ struct PhysicsSystem::Impl {
         bool posed = false, rootPose = false, valid = false, trigger = false, attachDirty = true;
         bool queued = false;  // in bulletQueue
         Role role = Role::None;
-        uint8_t layer = 0;
         uint8_t list = kNoList;
         bool localFinite = false;
         ShapeType type = ShapeType::Other;
@@ -155,12 +154,6 @@ struct PhysicsSystem::Impl {
         glm::mat3 basis{1.f};
     };
     static_assert(offsetof(ColliderRec, version) + sizeof(uint32_t) <= 128);
-    // The sweep reads these for every item; kept dense so that stays cheap.
-    struct Box {
-        Aabb aabb = Aabb::Empty();
-        uint32_t serial = 0;
-        uint8_t list = kNoList;
-    };
 
     struct BodyRec {
         ObjectId id;
@@ -240,6 +233,12 @@ struct PhysicsSystem::Impl {
         return w;
     }
     bool LayersCollide(int a, int b) const { return !((ignore[a] >> b) & 1u); }
+    // Read where it is used rather than each step: the object is then only touched for the
+    // few colliders that pair up or are queried. Out of range counts as the default layer.
+    static int LayerOf(const ColliderRec& rec) {
+        const int layer = rec.live ? rec.object->layer : 0;
+        return layer >= 0 && layer < 32 ? layer : 0;
+    }
     // A list item that still stands for a live, well-formed collider.
     static bool Current(const ColliderRec& rec, int list, uint32_t serial) {
         return rec.live && rec.serial == serial && rec.list == list && rec.valid;
@@ -248,10 +247,9 @@ struct PhysicsSystem::Impl {
     // Reading the scene.
     void ProcessPending();
     static Collider::Params ParamsOf(const Collider& c, ShapeType type);
-    bool RefreshMoved(int slot);
-    void Refresh(int slot);
-    void RefreshFull(int slot);
-    void CopyBoxes(int list);
+    bool RefreshMoved(int slot, Aabb& box);
+    void Refresh(int slot, Aabb& box);
+    void RefreshFull(int slot, Aabb& box);
     void RefreshAll();
     void RefreshAttached();
     void Queue(int slot);
@@ -289,7 +287,6 @@ struct PhysicsSystem::Impl {
 
     std::vector<ColliderRec> colliders;
     std::vector<ShapeRec> shapes;  // by collider slot
-    std::vector<Box> boxes;        // by collider slot
     std::vector<int> freeColliders;
     std::vector<BodyRec> bodies;
     std::vector<int> freeBodies;
@@ -365,8 +362,8 @@ bool PhysicsSystem::Impl::ChildShapesCollide(const btCollisionShape* a, const bt
     int sa = a->getUserIndex(), sb = b->getUserIndex();
     int n = static_cast<int>(w->colliders.size());
     if (sa < 0 || sb < 0 || sa >= n || sb >= n) return true;
-    return w->LayersCollide(w->colliders[static_cast<size_t>(sa)].layer,
-                            w->colliders[static_cast<size_t>(sb)].layer);
+    return w->LayersCollide(LayerOf(w->colliders[static_cast<size_t>(sa)]),
+                            LayerOf(w->colliders[static_cast<size_t>(sb)]));
 }
 
 int PhysicsSystem::Impl::NewCollider() {
@@ -376,12 +373,10 @@ int PhysicsSystem::Impl::NewCollider() {
         freeColliders.pop_back();
         colliders[static_cast<size_t>(slot)] = ColliderRec{};
         shapes[static_cast<size_t>(slot)] = ShapeRec{};
-        boxes[static_cast<size_t>(slot)] = Box{};
     } else {
         slot = static_cast<int>(colliders.size());
         colliders.emplace_back();
         shapes.emplace_back();
-        boxes.emplace_back();
     }
     ++liveColliders;
     return slot;
@@ -445,7 +440,9 @@ void PhysicsSystem::Impl::ProcessPending() {
     std::vector<int>& list = pendingScratch;
     list.swap(pending);
     for (int slot : list) {
-        if (colliders[static_cast<size_t>(slot)].live) Refresh(slot);
+        // Not in a list yet: the refresh adds it to one with this box.
+        Aabb box = Aabb::Empty();
+        if (colliders[static_cast<size_t>(slot)].live) Refresh(slot, box);
     }
     list.clear();
 }
@@ -467,12 +464,11 @@ void PhysicsSystem::Impl::ProcessPending() {
 
 // The common case of a step, kept short: a root collider that at most moved. Anything else
 // (first read, re-parenting, a new body, an edit, a non-finite pose) goes the full way.
-[[gnu::always_inline]] inline bool PhysicsSystem::Impl::RefreshMoved(int slot) {
+[[gnu::always_inline]] inline bool PhysicsSystem::Impl::RefreshMoved(int slot, Aabb& box) {
     ColliderRec& rec = colliders[static_cast<size_t>(slot)];
     const Transform* t = rec.transform;
     if (!rec.posed || !rec.rootPose || !rec.valid || rec.attachDirty || t->parent()) return false;
     const Collider* c = rec.collider;
-    const int layer = rec.object->layer;
     const Quaternion q = t->localRotation();
     const Vector3 s = t->localScale();
     const Collider::Params params = ParamsOf(*c, rec.type);
@@ -480,25 +476,27 @@ void PhysicsSystem::Impl::ProcessPending() {
         !SameBits(params, rec.params)) {
         return false;
     }
-    rec.layer = static_cast<uint8_t>(layer >= 0 && layer < 32 ? layer : 0);
     const glm::vec3 center = rec.localCenter + glm::vec3(t->localPosition());
     if (SameBits(center, rec.center)) return true;
     if (!(std::isfinite(center.x) && std::isfinite(center.y) && std::isfinite(center.z)))
         return false;
     rec.center = center;
-    Aabb& box = boxes[static_cast<size_t>(slot)].aabb;
     box.min = center - rec.ext;
     box.max = center + rec.ext;
     ++rec.version;
-    if (rec.role != Role::None || !rec.trigger) Queue(slot);
+    // A static collider's Bullet object follows it. A body's part is placed with its body
+    // (SyncBody), and its shape and place in the compound stay as they were.
+    if (rec.role == Role::Static || (rec.role == Role::None && !rec.trigger)) Queue(slot);
     return true;
 }
 
-void PhysicsSystem::Impl::Refresh(int slot) {
-    if (!RefreshMoved(slot)) RefreshFull(slot);
+void PhysicsSystem::Impl::Refresh(int slot, Aabb& box) {
+    if (!RefreshMoved(slot, box)) RefreshFull(slot, box);
 }
 
-void PhysicsSystem::Impl::RefreshFull(int slot) {
+// `box` is the collider's box in its list, kept as it is unless the collider moved. Out of
+// line, so the step's loop over every collider stays small.
+[[gnu::noinline]] void PhysicsSystem::Impl::RefreshFull(int slot, Aabb& box) {
     ColliderRec& rec = colliders[static_cast<size_t>(slot)];
     ShapeRec& shape = shapes[static_cast<size_t>(slot)];
     Collider* c = rec.collider;
@@ -522,8 +520,6 @@ void PhysicsSystem::Impl::RefreshFull(int slot) {
             Queue(slot);
         }
     }
-    const int layer = rec.object->layer;
-    rec.layer = static_cast<uint8_t>(layer >= 0 && layer < 32 ? layer : 0);
     if (c->isTrigger != rec.trigger) {
         rec.trigger = c->isTrigger;
         Queue(slot);
@@ -575,7 +571,6 @@ void PhysicsSystem::Impl::RefreshFull(int slot) {
         }
         if (valid != rec.valid) Queue(slot);
         rec.valid = valid;
-        Aabb& box = boxes[static_cast<size_t>(slot)].aabb;
         if (valid) {
             box.min = center - rec.ext;
             box.max = center + rec.ext;
@@ -590,44 +585,30 @@ void PhysicsSystem::Impl::RefreshFull(int slot) {
     uint8_t list = rec.body >= 0 ? kAttached : rec.trigger ? kFreeTrigger : kFreeSolid;
     if (list != rec.list) {
         rec.list = list;
-        Box& box = boxes[static_cast<size_t>(slot)];
-        box.list = list;
-        box.serial = rec.serial;
-        sweep.Add(list, slot, rec.serial, box.aabb);
+        sweep.Add(list, slot, rec.serial, box);
     }
-}
-
-// Copies the boxes into the list and drops items that no longer stand for their collider.
-void PhysicsSystem::Impl::CopyBoxes(int list) {
-    sweep.Refresh(list, [&](uint32_t slot, uint32_t serial, Aabb& aabb) {
-        const Box& box = boxes[slot];
-        if (box.serial != serial || box.list != list) return false;
-        aabb = box.aabb;
-        return true;
-    });
 }
 
 // In slot order, which is about the order the objects were made in and, since objects come
 // from block pools, the order they sit in memory: the hardware streams them without help.
-// Reading them in sorted order instead costs a cache miss per object with thousands of them.
+// Each box is rewritten where the sweep keeps it.
 void PhysicsSystem::Impl::RefreshAll() {
-    ProcessPending();
+    ProcessPending();  // so every live collider has its slot in the sweep
     const size_t n = colliders.size();
     for (size_t i = 0; i < n; ++i) {
-        if (colliders[i].live && !RefreshMoved(static_cast<int>(i)))
-            RefreshFull(static_cast<int>(i));
+        if (!colliders[i].live) continue;
+        Aabb& box = sweep.BoxOf(static_cast<uint32_t>(i));
+        if (!RefreshMoved(static_cast<int>(i), box)) RefreshFull(static_cast<int>(i), box);
     }
-    for (int l = 0; l < kListCount; ++l)
-        CopyBoxes(l);
 }
 
 void PhysicsSystem::Impl::RefreshAttached() {
-    sweep.ForEachItemOf(kAttached, [&](uint32_t slot, uint32_t serial) {
+    sweep.Refresh(kAttached, [&](uint32_t slot, uint32_t serial, Aabb& box) {
         const ColliderRec& rec = colliders[slot];
-        if (rec.live && rec.serial == serial && rec.list == kAttached)
-            Refresh(static_cast<int>(slot));
+        if (!rec.live || rec.serial != serial || rec.list != kAttached) return false;
+        Refresh(static_cast<int>(slot), box);
+        return true;  // or in another list now, with this box
     });
-    CopyBoxes(kAttached);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -913,9 +894,11 @@ void PhysicsSystem::Impl::SyncBody(int slot, float dt) {
     rb->force_ = rb->acceleration_ = rb->impulse_ = rb->velocityChange_ = Vector3::zero();
     rb->torque_ = rb->angularAcceleration_ = rb->angularImpulse_ = rb->angularVelocityChange_ =
         Vector3::zero();
-    b.preVelocity = Gl(body.getLinearVelocity());
-    b.prePosition = Gl(body.getWorldTransform().getOrigin());
-    b.preRotation = Gl(body.getWorldTransform().getRotation());
+    if (!b.kinematic) {  // what the step's write-back and contacts read of a moving body
+        b.preVelocity = Gl(body.getLinearVelocity());
+        b.prePosition = Gl(body.getWorldTransform().getOrigin());
+        b.preRotation = Gl(body.getWorldTransform().getRotation());
+    }
 }
 
 void PhysicsSystem::Impl::WriteBack(int slot) {
@@ -1021,7 +1004,7 @@ void PhysicsSystem::Impl::FindTriggers(std::vector<PairKey>& enters,
         if (!a.trigger && !b.trigger) return;
         if (a.body < 0 && b.body < 0) return;
         if (a.body == b.body) return;  // parts of one body do not trigger each other
-        if (!a.valid || !b.valid || !LayersCollide(a.layer, b.layer)) return;
+        if (!a.valid || !b.valid || !LayersCollide(LayerOf(a), LayerOf(b))) return;
         if (!WorldShape::Overlap(World(sa), World(sb))) return;
         PairKey key = MakeKey(a.id, b.id);
         auto [it, inserted] = AddTriggerPair(key);
@@ -1368,7 +1351,7 @@ void PhysicsSystem::RemoveCollider(Collider& c, bool deliverExits) {
     r.object = nullptr;
     r.transform = nullptr;
     r.bt.reset();
-    w.boxes[static_cast<size_t>(slot)] = Impl::Box{};
+    w.sweep.Remove(static_cast<uint32_t>(slot));
     w.freeColliders.push_back(slot);
     --w.liveColliders;
     // Still alive here, so both sides can be told with this collider as the one that left.
@@ -1567,7 +1550,8 @@ bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, flo
     w.sweep.ForEachItem([&](int list, uint32_t slot, uint32_t serial, const Aabb& box) {
         if (!box.Overlaps(rayBox)) return;
         const Impl::ColliderRec& rec = w.colliders[slot];
-        if (!w.Current(rec, list, serial) || !((static_cast<unsigned>(mask) >> rec.layer) & 1u))
+        if (!w.Current(rec, list, serial) ||
+            !((static_cast<unsigned>(mask) >> w.LayerOf(rec)) & 1u))
             return;
         if (rec.trigger && !hitTriggers) return;
         float t;
@@ -1623,7 +1607,8 @@ void PhysicsSystem::Overlap(const WorldShape& shape, int mask, QueryTriggerInter
     w.sweep.ForEachItem([&](int list, uint32_t slot, uint32_t serial, const Aabb& itemBox) {
         if (!itemBox.Overlaps(box)) return;
         const Impl::ColliderRec& rec = w.colliders[slot];
-        if (!w.Current(rec, list, serial) || !((static_cast<unsigned>(mask) >> rec.layer) & 1u))
+        if (!w.Current(rec, list, serial) ||
+            !((static_cast<unsigned>(mask) >> w.LayerOf(rec)) & 1u))
             return;
         if (rec.trigger && !hitTriggers) return;
         const WorldShape world = w.World(slot);

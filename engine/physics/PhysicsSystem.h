@@ -2,8 +2,9 @@
 // The physics step behind Rigidbody and the colliders.
 //
 // Bullet moves the rigid bodies and finds the contacts between solid colliders. Triggers and
-// queries run on our own sweep over every collider's world box: Bullet's broadphase pays a tree
-// update for every proxy that moves, which is what thousands of moving trigger volumes do.
+// queries run on our own pass over every collider's world box (PairSweep): Bullet's broadphase
+// pays a tree update for every proxy that moves, which is what thousands of moving trigger
+// volumes do.
 //
 // Every FixedStep (after FixedUpdate):
 //   1. read colliders' and bodies' transforms (kinematic bodies and static colliders follow them)
