@@ -206,7 +206,7 @@ struct PhysicsSystem::Impl {
         ObjectId lo, hi;
         glm::vec3 velocityLo{0.f}, velocityHi{0.f};
         glm::vec3 impulse{0.f};
-        std::vector<ContactPoint> points;
+        size_t acc = 0;  // its points: contactAccs[acc], untouched until the next step
     };
 
     struct BroadFilter : btOverlapFilterCallback {
@@ -307,7 +307,10 @@ struct PhysicsSystem::Impl {
 
     TriggerPairs triggerPairs;
     std::vector<TriggerPairs::node_type> spareTriggerNodes;
-    std::unordered_map<PairKey, ContactPair, PairKeyHash> contactPairs;
+    using ContactPairs = std::unordered_map<PairKey, ContactPair, PairKeyHash>;
+    ContactPairs contactPairs;
+    std::vector<ContactPairs::node_type> spareContactNodes;  // ended pairs', for the next ones
+    void EraseContactPair(ContactPairs::iterator& it);
     uint32_t stamp = 0;
     std::vector<StepEvent> events;
     // Kept between steps so a step with callbacks to make allocates nothing for its lists.
@@ -323,6 +326,7 @@ struct PhysicsSystem::Impl {
     };
     std::vector<OverlapFound> overlapFound;
     std::vector<ContactAcc> contactAccs;  // FindContacts' own, first `used` of them live
+    Collision delivered;                  // what DeliverCollision hands out, refilled for each side
 
     static inline Impl* current = nullptr;  // for Bullet's plain-function callbacks
 };
@@ -1114,7 +1118,16 @@ void PhysicsSystem::Impl::FindContacts(std::vector<PendingCollision>& began) {
             continue;
         }
         if (acc.minDistance > kContactOffset) continue;
-        contactPairs.emplace(acc.key, ContactPair{now, acc.slotLo, acc.slotHi});
+        const ContactPair pair{now, acc.slotLo, acc.slotHi};
+        if (spareContactNodes.empty()) {
+            contactPairs.emplace(acc.key, pair);
+        } else {
+            ContactPairs::node_type node = std::move(spareContactNodes.back());
+            spareContactNodes.pop_back();
+            node.key() = acc.key;
+            node.mapped() = pair;
+            contactPairs.insert(std::move(node));
+        }
         ++colliders[static_cast<size_t>(acc.slotLo)].contactPairs;
         ++colliders[static_cast<size_t>(acc.slotHi)].contactPairs;
         PendingCollision p;
@@ -1124,8 +1137,8 @@ void PhysicsSystem::Impl::FindContacts(std::vector<PendingCollision>& began) {
         p.velocityLo = velocityOf(acc.slotLo);
         p.velocityHi = velocityOf(acc.slotHi);
         p.impulse = acc.impulse;
-        p.points = std::move(acc.points);
-        began.push_back(std::move(p));
+        p.acc = static_cast<size_t>(accIt - accs.begin());
+        began.push_back(p);
     }
     for (auto it = contactPairs.begin(); it != contactPairs.end();) {
         if (it->second.stamp == now) {
@@ -1137,8 +1150,15 @@ void PhysicsSystem::Impl::FindContacts(std::vector<PendingCollision>& began) {
                 --colliders[static_cast<size_t>(s)].contactPairs;
             }
         }
-        it = contactPairs.erase(it);
+        EraseContactPair(it);
     }
+}
+
+// Moves on to the next pair; the node is kept for a pair to come.
+void PhysicsSystem::Impl::EraseContactPair(ContactPairs::iterator& it) {
+    auto next = std::next(it);
+    spareContactNodes.push_back(contactPairs.extract(it));
+    it = next;
 }
 
 // Forgets every pair of the collider; hands back the exits owed for trigger pairs already told.
@@ -1184,7 +1204,7 @@ void PhysicsSystem::Impl::ErasePairsOf(int slot, std::vector<PendingExit>* exits
             if (other >= 0 && colliders[static_cast<size_t>(other)].contactPairs > 0) {
                 --colliders[static_cast<size_t>(other)].contactPairs;
             }
-            it = contactPairs.erase(it);
+            EraseContactPair(it);
         }
         rec.contactPairs = 0;
     }
@@ -1253,7 +1273,7 @@ void PhysicsSystem::Impl::DeliverCollision(const PendingCollision& p) {
         if (!self || !other) return;
         ColliderRec* selfRec = Rec(*self);
         ColliderRec* otherRec = Rec(*other);
-        Collision col;
+        Collision& col = delivered;
         col.collider = other;
         Rigidbody* otherBody = nullptr;
         if (otherRec && otherRec->body >= 0) {
@@ -1267,7 +1287,8 @@ void PhysicsSystem::Impl::DeliverCollision(const PendingCollision& p) {
         col.relativeVelocity =
             side == 0 ? p.velocityHi - p.velocityLo : p.velocityLo - p.velocityHi;
         col.impulse = glm::vec3(p.impulse) * sign;
-        col.contacts = p.points;
+        const std::vector<ContactPoint>& points = contactAccs[p.acc].points;
+        col.contacts.assign(points.begin(), points.end());
         for (ContactPoint& cp : col.contacts) {
             cp.normal = glm::vec3(cp.normal) * sign;
             if (side == 1) std::swap(cp.thisCollider, cp.otherCollider);

@@ -61,6 +61,22 @@ TEST_F(RigidbodyTest, AFallingBallReportsItsLandingOnce) {
     }
 }
 
+TEST_F(RigidbodyTest, AContactAfterAnEndedOneAlsoReportsOnce) {
+    // An ended contact leaves its storage to the next: nothing of the old one may carry over.
+    Ground();
+    auto* first = Ball("First", {0, 4, 0}, 0.5f);
+    Dynamic(first);
+    Steps(100);
+    first->transform()->SetPosition({50, 4, 0});  // off the slab: the contact ends
+    Steps(5);
+    auto* second = Ball("Second", {2, 4, 0}, 0.5f);
+    Dynamic(second);
+    ContactLog* secondLog = Log(second);
+    Steps(150);  // lands, then rests in contact
+    EXPECT_EQ(secondLog->Count("collide Ground"), 1);
+    EXPECT_NEAR(second->transform()->position().y, 1.f, 0.05f);
+}
+
 TEST_F(RigidbodyTest, GravityIsPerBodyAndWorldWide) {
     struct Fall {
         std::string name;
