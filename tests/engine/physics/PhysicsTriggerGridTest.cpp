@@ -4,71 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
-#include <set>
-#include <utility>
 #include <vector>
 
-#include "PhysicsTest.h"
+#include "TriggerReference.h"
 #include "engine/scene/Objects.h"
 
 namespace {
 
-using TriggerGridPairs = std::set<std::pair<uint64_t, uint64_t>>;
-
-// All colliders on root objects here: a body's colliders sit on its own object.
-TriggerGridPairs TriggerGridBruteForce() {
-    std::vector<Collider*> all = FindObjectsOfType<Collider>();
-    std::erase_if(all, [](Collider* c) { return !c->enabled(); });
-    TriggerGridPairs pairs;
-    for (size_t i = 0; i < all.size(); ++i) {
-        for (size_t j = i + 1; j < all.size(); ++j) {
-            Collider* a = all[i];
-            Collider* b = all[j];
-            if (!a->isTrigger && !b->isTrigger) continue;
-            Rigidbody* ra = a->GetComponent<Rigidbody>();
-            Rigidbody* rb = b->GetComponent<Rigidbody>();
-            if ((!ra && !rb) || ra == rb) continue;
-            const WorldShape sa = a->worldShape(), sb = b->worldShape();
-            if (!sa.Finite() || !sb.Finite() || !WorldShape::Overlap(sa, sb)) continue;
-            const uint64_t x = a->id().Packed(), y = b->id().Packed();
-            pairs.emplace(std::min(x, y), std::max(x, y));
-        }
-    }
-    return pairs;
-}
-
-struct PhysicsTriggerGridTest : PhysicsTest {
-    TriggerGridPairs before;
-    int enters = 0;
-
-    void StepAndCompare(int step) {
-        Steps(1);
-        const TriggerGridPairs after = TriggerGridBruteForce();
-        using E = PhysicsSystem::StepEvent;
-        std::vector<E> expected, ours;
-        for (const auto& p : before) {
-            if (!after.contains(p))
-                expected.push_back({E::Kind::TriggerExit, ObjectId::FromPacked(p.first),
-                                    ObjectId::FromPacked(p.second)});
-        }
-        for (const auto& p : after) {
-            if (!before.contains(p)) {
-                expected.push_back({E::Kind::TriggerEnter, ObjectId::FromPacked(p.first),
-                                    ObjectId::FromPacked(p.second)});
-                ++enters;
-            }
-        }
-        for (const E& e : PhysicsSystem::Instance().stepEvents()) {
-            if (e.kind != E::Kind::CollisionEnter) ours.push_back(e);
-        }
-        ASSERT_EQ(ours, expected) << "step " << step;
-        before = after;
-    }
-};
+using PhysicsTriggerGridTest = TriggerReferenceTest;
 
 TEST_F(PhysicsTriggerGridTest, OutliersHugeAndWideCollidersPairAsBruteForce) {
     std::mt19937 rng(99);

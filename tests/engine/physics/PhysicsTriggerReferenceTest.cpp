@@ -1,16 +1,14 @@
-// The sweep against the plainest possible answer: every pair of colliders tested after every
-// step, with the pairing rules written out again here. Both must report the same enter and exit
-// events in the same order, step after step.
+// The step against the plainest possible answer (TriggerReference.h) in busy scenes: moving,
+// spinning and pulsing colliders, bodies, layers, and edits between steps.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 #include <set>
-#include <utility>
 #include <vector>
 
-#include "PhysicsTest.h"
+#include "TriggerReference.h"
 #include "engine/scene/Objects.h"
 
 namespace {
@@ -39,78 +37,10 @@ public:
     }
 };
 
-using PairSetPhysicsTriggerReference = std::set<std::pair<uint64_t, uint64_t>>;
-
-Rigidbody* BodyOf(const Collider& c) {
-    for (GameObject* go = c.gameObject(); go; go = go->parent()) {
-        for (Rigidbody* rb : go->GetComponents<Rigidbody>()) {
-            if (rb->enabled()) return rb;
-        }
-    }
-    return nullptr;
-}
-
-PairSetPhysicsTriggerReference BruteForcePairs() {
-    std::vector<Collider*> all = FindObjectsOfType<Collider>();
-    std::erase_if(all, [](Collider* c) { return !c->enabled(); });
-    PairSetPhysicsTriggerReference pairs;
-    for (size_t i = 0; i < all.size(); ++i) {
-        for (size_t j = i + 1; j < all.size(); ++j) {
-            Collider* a = all[i];
-            Collider* b = all[j];
-            if (!a->isTrigger && !b->isTrigger) continue;
-            Rigidbody* ra = BodyOf(*a);
-            Rigidbody* rb = BodyOf(*b);
-            if ((!ra && !rb) || ra == rb) continue;
-            if (Physics::GetIgnoreLayerCollision(a->gameObject()->layer, b->gameObject()->layer))
-                continue;
-            if (!WorldShape::Overlap(a->worldShape(), b->worldShape())) continue;
-            uint64_t x = a->id().Packed(), y = b->id().Packed();
-            pairs.emplace(std::min(x, y), std::max(x, y));
-        }
-    }
-    return pairs;
-}
-
-std::vector<PhysicsSystem::StepEvent> Diff(const PairSetPhysicsTriggerReference& before,
-                                           const PairSetPhysicsTriggerReference& after) {
-    using E = PhysicsSystem::StepEvent;
-    std::vector<E> events;
-    for (const auto& p : before) {
-        if (!after.contains(p)) {
-            events.push_back({E::Kind::TriggerExit, ObjectId::FromPacked(p.first),
-                              ObjectId::FromPacked(p.second)});
-        }
-    }
-    for (const auto& p : after) {
-        if (!before.contains(p)) {
-            events.push_back({E::Kind::TriggerEnter, ObjectId::FromPacked(p.first),
-                              ObjectId::FromPacked(p.second)});
-        }
-    }
-    return events;
-}
-
-struct PhysicsTriggerReferenceTest : PhysicsTest {
+struct PhysicsTriggerReferenceTest : TriggerReferenceTest {
     std::mt19937 rng;
     float uni(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
-
-    // One step, its trigger events checked against a brute-force pairing of the scene.
-    void StepAndCompare(PairSetPhysicsTriggerReference& before, int step, int& enters, int& exits) {
-        Steps(1);
-        PairSetPhysicsTriggerReference after = BruteForcePairs();
-        std::vector<PhysicsSystem::StepEvent> ours;
-        for (const auto& e : PhysicsSystem::Instance().stepEvents()) {
-            if (e.kind != PhysicsSystem::StepEvent::Kind::CollisionEnter) ours.push_back(e);
-        }
-        std::vector<PhysicsSystem::StepEvent> expected = Diff(before, after);
-        ASSERT_EQ(ours, expected) << "step " << step;
-        ASSERT_EQ(PhysicsSystem::Instance().triggerPairCount(), after.size()) << "step " << step;
-        for (const auto& e : expected)
-            (e.kind == PhysicsSystem::StepEvent::Kind::TriggerEnter ? enters : exits)++;
-        before = std::move(after);
-    }
 };
 
 TEST_F(PhysicsTriggerReferenceTest, SweepMatchesBruteForceEventForEvent) {
@@ -181,10 +111,8 @@ TEST_F(PhysicsTriggerReferenceTest, SweepMatchesBruteForceEventForEvent) {
         addShape(go, i % 2, 0.7f, false);
     }
 
-    PairSetPhysicsTriggerReference before;
-    int enters = 0, exits = 0;
     for (int step = 0; step < 100; ++step) {
-        ASSERT_NO_FATAL_FAILURE(StepAndCompare(before, step, enters, exits));
+        ASSERT_NO_FATAL_FAILURE(StepAndCompare(step));
     }
     // The scene must actually exercise the pairing.
     EXPECT_GT(enters, 40);
@@ -238,7 +166,6 @@ TEST_F(PhysicsTriggerReferenceTest, EditsBetweenStepsTakeEffectAtTheNextStep) {
         movers.push_back(go->transform());
     }
 
-    PairSetPhysicsTriggerReference before;
     // Each edit one public field or one change of place in the hierarchy.
     auto edit = [&](Collider* c) {
         GameObject* go = c->gameObject();
@@ -281,11 +208,10 @@ TEST_F(PhysicsTriggerReferenceTest, EditsBetweenStepsTakeEffectAtTheNextStep) {
         }
     };
 
-    int enters = 0, exits = 0;
     for (int step = 0; step < 150; ++step) {
         for (int e = 0; e < 6; ++e)
             edit(volumes[static_cast<size_t>(pick(static_cast<int>(volumes.size())))]);
-        ASSERT_NO_FATAL_FAILURE(StepAndCompare(before, step, enters, exits));
+        ASSERT_NO_FATAL_FAILURE(StepAndCompare(step));
     }
     EXPECT_GT(enters, 40);
     EXPECT_GT(exits, 20);
