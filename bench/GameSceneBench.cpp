@@ -16,6 +16,7 @@ constexpr float kFrameGameSceneBench = 1.f / 60.f;
 constexpr int kGameSceneBenchLevel = 3;  // stored as the number of levels done
 // A level's first two seconds: its start events, and the analytics service a second in.
 constexpr int kGameSceneBenchStartFrames = 120;
+constexpr int kGameSceneBenchLevelFrames = 60 * 600;  // ten minutes: a level that never ends
 
 bool StartGameScene() {
     Engine::Reset();
@@ -34,23 +35,33 @@ bool StartPlayedLevel() {
     return GameController::gameState == GameState::Gameplay;
 }
 
-// Frames of play: the insect runs the track (nobody steers), eats, gets hit, evolves. A level
-// that ends is loaded again, and its first second played, outside the measured frames, so
-// every measured frame is a steady played one. Only the frame is timed and its allocations
-// counted.
+// Plays the level on until it ends (or a long while passes); true when it ended.
+bool PlayLevelThrough() {
+    for (int i = 0; i < kGameSceneBenchLevelFrames; ++i) {
+        if (GameController::gameState != GameState::Gameplay) return true;
+        Engine::Get().Tick(kFrameGameSceneBench);
+    }
+    return false;
+}
+
+// Frames of play: the insect runs the track (nobody steers), eats, gets hit, evolves. A whole
+// level is played first, unmeasured, so that every kept list has grown to its working size. A
+// level that ends is loaded again, and its first two seconds played, outside the measured
+// frames. Only the frame is timed and its allocations counted. The frame a level ends in is
+// timed like any other, but it is not a steady one (the level's analytics events, the end
+// panel): its allocations are counted apart, per level end.
 void BM_GameSceneFrame(benchmark::State& state) {
     Engine::Reset();
     GameBoot::InstallServices();
-    if (!StartPlayedLevel()) {
-        state.SkipWithError("InsectScene did not load");
+    if (!StartPlayedLevel() || !PlayLevelThrough() || !StartPlayedLevel()) {
+        state.SkipWithError("InsectScene did not load, or its level did not end");
         return;
     }
-    uint64_t allocations = 0;
-    int64_t allocatingFrames = 0;
+    uint64_t allocations = 0, levelEndAllocations = 0;
+    int64_t allocatingFrames = 0, steadyFrames = 0;
     int64_t levelsEnded = 0;
     for (auto _ : state) {
         if (GameController::gameState != GameState::Gameplay) {
-            ++levelsEnded;
             if (!StartPlayedLevel()) {
                 state.SkipWithError("InsectScene did not reload");
                 break;
@@ -61,14 +72,24 @@ void BM_GameSceneFrame(benchmark::State& state) {
         Engine::Get().Tick(kFrameGameSceneBench);
         const auto end = std::chrono::steady_clock::now();
         const uint64_t frameAllocations = BenchHeapAllocations() - frameStart;
-        allocations += frameAllocations;
-        if (frameAllocations != 0) ++allocatingFrames;
+        if (GameController::gameState != GameState::Gameplay) {
+            ++levelsEnded;
+            levelEndAllocations += frameAllocations;
+        } else {
+            ++steadyFrames;
+            allocations += frameAllocations;
+            if (frameAllocations != 0) ++allocatingFrames;
+        }
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
-    const auto frames = static_cast<double>(state.iterations());
-    if (BenchHeapCountingWorks()) {
+    if (BenchHeapCountingWorks() && steadyFrames > 0) {
+        const auto frames = static_cast<double>(steadyFrames);
         state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
         state.counters["allocating_frames"] = static_cast<double>(allocatingFrames) / frames;
+        if (levelsEnded > 0) {
+            state.counters["allocs_per_level_end"] =
+                static_cast<double>(levelEndAllocations) / static_cast<double>(levelsEnded);
+        }
     }
     state.counters["levels_ended"] = static_cast<double>(levelsEnded);
     Engine::Reset();

@@ -799,7 +799,9 @@ void Engine::FlushDestroys() {
     for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
         auto lease = idLists_.Take();
         std::vector<ObjectId>& batch = *lease;
-        batch.swap(destroyQueue_);
+        // Copied, not swapped: each list keeps the room it grew.
+        batch.assign(destroyQueue_.begin(), destroyQueue_.end());
+        destroyQueue_.clear();
         for (ObjectId id : batch)
             DestroyImmediate(Object::Resolve(id));
     }
@@ -897,13 +899,20 @@ void Engine::DontDestroyOnLoad(GameObject* obj) {
         Debug::LogWarning("DontDestroyOnLoad only works on root objects ('{}')", obj->name);
         return;
     }
-    if (obj->scene_ == ddol_) return;
-    RemoveFromParentList(*obj);
-    ddol_->roots_.push_back(obj);
-    std::vector<GameObject*> all;
-    CollectSubtree(*obj, all);
+    MoveToScene(*obj, *ddol_);
+}
+
+bool Engine::MoveToScene(GameObject& obj, Scene& scene) {
+    if (obj.transform_->parent_ || !scene.isLoaded) return false;
+    if (obj.scene_ == &scene) return true;
+    RemoveFromParentList(obj);
+    scene.roots_.push_back(&obj);
+    auto lease = objectLists_.Take();
+    std::vector<GameObject*>& all = *lease;
+    CollectSubtree(obj, all);
     for (GameObject* o : all)
-        o->scene_ = ddol_;
+        o->scene_ = &scene;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

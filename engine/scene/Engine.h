@@ -50,6 +50,9 @@ public:
     void Destroy(Object* obj, float delay = 0.f);
     void DestroyImmediate(Object* obj);
     void DontDestroyOnLoad(GameObject* obj);
+    // Moves a root object, with everything under it, into another loaded scene; it then lives
+    // and dies with that scene. False (nothing moved) for a child or a scene not loaded.
+    bool MoveToScene(GameObject& obj, Scene& scene);
     bool IsDestroyRequested(const GameObject& obj) const { return obj.destroyRequested_; }
 
     // Objects built by the content loader wait for this before any lifecycle hook runs.

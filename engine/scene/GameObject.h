@@ -10,6 +10,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/BlockAllocator.h"
 #include "engine/core/BlockPool.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -66,7 +67,9 @@ public:
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    using ComponentList =
+        std::vector<std::unique_ptr<Component>, BlockAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return components_; }
     Component* GetComponentByTypeName(std::string_view typeName) const;
 
     // The first active object with that name or tag in the loaded scenes.
@@ -100,7 +103,7 @@ private:
 
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyRequested_ = false;

@@ -155,7 +155,16 @@ Tween TweenSystem::Create(TweenKind kind, const Object* target, float duration) 
         free_.pop_back();
     } else {
         slot = slotCount_++;
-        if (slot / kChunkSize >= chunks_.size()) chunks_.push_back(std::make_unique<Chunk>());
+        if (slot / kChunkSize >= chunks_.size()) {
+            chunks_.push_back(std::make_unique<Chunk>());
+            // Room in the per-slot lists for the whole chunk at once, so that a new high of
+            // live tweens in the middle of play does not grow them one by one.
+            const size_t room = chunks_.size() * kChunkSize;
+            lanes_.reserve(room);
+            active_.reserve(room);
+            pending_.reserve(room);
+            free_.reserve(room);
+        }
         if (slot >= lanes_.size()) lanes_.resize(slot + 1);
     }
     lanes_[slot].on = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/time/Time.h"
@@ -13,27 +14,49 @@ GameObject* FunctionTimer::marker() {
     return marker_.get();
 }
 
+std::shared_ptr<FunctionTimer> FunctionTimer::TakeSpare() {
+    Engine& engine = Engine::Get();
+    while (!spareTimers_.empty()) {
+        std::shared_ptr<FunctionTimer> t = std::move(spareTimers_.back());
+        spareTimers_.pop_back();
+        GameObject* go = t->obj.get();
+        // Held by the list and by its own hook only: a caller still holding it would see a
+        // finished timer come back to life as another one.
+        if (go && t.use_count() == 2 && engine.MoveToScene(*go, *engine.activeScene())) return t;
+        if (go) Destroy(go);
+    }
+    return nullptr;
+}
+
 std::shared_ptr<FunctionTimer> FunctionTimer::Begin(std::function<void()> action, float timer,
                                                     std::string timerName) {
     if (!marker_) {
-        marker_ = Ref<GameObject>(GameObject::Create("FunctionTimer_Init"));
+        marker_ = Ref<GameObject>(GameObject::Create("TimerList"));
         activeTimerList.clear();  // the old scene's timers died with their objects
     }
-    auto t = std::make_shared<FunctionTimer>();
+    std::shared_ptr<FunctionTimer> t = TakeSpare();
+    if (t) {
+        t->totalTime = 0.f;
+        t->image = {};
+        t->antiClock = t->hold = t->isDestroySelf = false;
+        t->obj->SetActive(true);
+    } else {
+        t = std::make_shared<FunctionTimer>();
+        GameObject* go = GameObject::Create("TimerObject");
+        // The hook holds the timer alive until its object is gone.
+        go->AddComponent<MonoBehaviousHook>()->onUpdate = [t] { t->Tick(); };
+        t->obj = Ref<GameObject>(go);
+    }
     t->action = std::move(action);
     t->timer = timer;
     t->timerName = std::move(timerName);
-    GameObject* go = GameObject::Create("TimerObject");
-    go->AddComponent<MonoBehaviousHook>();
-    t->obj = Ref<GameObject>(go);
+    t->ring_ = false;
     return t;
 }
 
 std::shared_ptr<FunctionTimer> FunctionTimer::Create(std::function<void()> action, float timer,
                                                      std::string timerName) {
     auto t = Begin(std::move(action), timer, std::move(timerName));
-    // The hook holds the timer alive until its object is gone.
-    t->obj->GetComponent<MonoBehaviousHook>()->onUpdate = [t] { t->Update(); };
     activeTimerList.push_back(t);
     return t;
 }
@@ -42,14 +65,22 @@ std::shared_ptr<FunctionTimer> FunctionTimer::Create(std::function<void()> actio
                                                      float timer, std::string timerName,
                                                      bool antiClock, bool hold) {
     auto t = Begin(std::move(action), timer, std::move(timerName));
+    t->ring_ = true;
     t->totalTime = timer;
     t->image = Ref<Image>(image);
     t->antiClock = antiClock;
     t->hold = hold;
     if (image) image->SetFillAmount(antiClock ? 1.f : 0.f);
-    t->obj->GetComponent<MonoBehaviousHook>()->onUpdate = [t] { t->UpdateRing(); };
     activeTimerList.push_back(t);
     return t;
+}
+
+void FunctionTimer::Tick() {
+    if (ring_) {
+        UpdateRing();
+    } else {
+        Update();
+    }
 }
 
 void FunctionTimer::Update() {
@@ -91,9 +122,20 @@ void FunctionTimer::RemoveTmer(const FunctionTimer* timer) {
 }
 
 void FunctionTimer::DestroySelf() {
+    if (isDestroySelf) return;
     isDestroySelf = true;
-    if (GameObject* go = obj.get()) Destroy(go);
-    RemoveTmer(this);
+    auto it = std::find_if(activeTimerList.begin(), activeTimerList.end(),
+                           [this](const auto& t) { return t.get() == this; });
+    if (it == activeTimerList.end()) {
+        if (GameObject* go = obj.get()) Destroy(go);
+        return;
+    }
+    if (GameObject* go = obj.get()) {
+        go->SetActive(false);
+        DontDestroyOnLoad(go);
+        spareTimers_.push_back(std::move(*it));
+    }
+    activeTimerList.erase(it);
 }
 
 }  // namespace MergeSystem

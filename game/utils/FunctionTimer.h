@@ -7,7 +7,10 @@
 //   FunctionTimer::StopeTimer("NoThanks");  // ends it without running the callback
 //
 // The list of live timers belongs to the scene: a marker object sits beside the timers, and when
-// a scene load has destroyed it the next Create starts a fresh list.
+// a scene load has destroyed it the next Create starts a fresh list. A running timer's object
+// belongs to the scene too and dies with it. A finished one is switched off and kept over scene
+// loads for a later timer: timers start in the middle of play (a jump, a boost), where making a
+// new object each time would allocate.
 
 #include <functional>
 #include <memory>
@@ -64,10 +67,15 @@ public:
 private:
     static std::shared_ptr<FunctionTimer> Begin(std::function<void()> action, float timer,
                                                 std::string timerName);
+    // A finished timer nobody else holds, moved into the active scene; null when there is none.
+    static std::shared_ptr<FunctionTimer> TakeSpare();
+    void Tick();
     void Update();
     void UpdateRing();
 
+    bool ring_ = false;
     static inline Ref<GameObject> marker_;
+    static inline std::vector<std::shared_ptr<FunctionTimer>> spareTimers_;
 };
 
 }  // namespace MergeSystem

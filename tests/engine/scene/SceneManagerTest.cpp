@@ -94,6 +94,30 @@ TEST_F(SceneManagerTest, DontDestroyOnLoadKeepsAnObjectAndItsChildrenAcrossLoads
     EXPECT_EQ(SceneManager::sceneCount(), 1);         // the kept-alive scene is not counted
 }
 
+// A kept object moved back into a scene lives and dies with it; children and unloaded scenes
+// are refused.
+TEST_F(SceneManagerTest, AnObjectMovedIntoTheActiveSceneGoesWithItsNextLoad) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Start"));
+    Engine& engine = Engine::Get();
+    GameObject* kept = GameObject::Create("Kept");
+    GameObject* child = GameObject::Create("KeptChild");
+    child->transform()->SetParent(kept->transform());
+    DontDestroyOnLoad(kept);
+    Scene* start = engine.activeScene();
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Level"));
+    EXPECT_FALSE(engine.MoveToScene(*child, *engine.activeScene()));
+    EXPECT_FALSE(engine.MoveToScene(*kept, *start));  // unloaded by now
+    EXPECT_EQ(kept->scene(), &engine.dontDestroyScene());
+
+    ASSERT_TRUE(engine.MoveToScene(*kept, *engine.activeScene()));
+    EXPECT_EQ(kept->scene(), engine.activeScene());
+    EXPECT_EQ(child->scene(), engine.activeScene());
+    Ref<GameObject> keptRef = kept, childRef = child;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Start"));
+    EXPECT_FALSE(keptRef);
+    EXPECT_FALSE(childRef);
+}
+
 TEST_F(SceneManagerTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("Start"));
     loaded.clear();

@@ -92,4 +92,65 @@ TEST_F(FunctionTimerTest, AfterASceneChangeTheListStartsEmpty) {
     Frames(60);
     EXPECT_EQ(oldFired, 0);
 }
+// A finished timer's object is switched off and serves the next timer; a ring's image is let go.
+TEST_F(FunctionTimerTest, AFinishedTimersObjectServesTheNextTimer) {
+    Image* ring = GameObject::Create("Ring")->AddComponent<Image>();
+    FunctionTimer::Create([] {}, ring, 0.2f, "Revive", true, false);
+    ASSERT_NE(GameObject::Find("TimerObject"), nullptr);
+    const ObjectId first = GameObject::Find("TimerObject")->id();
+    Frames(2, 0.25f);
+    EXPECT_EQ(GameObject::Find("TimerObject"), nullptr);
+    EXPECT_FLOAT_EQ(ring->fillAmount(), 1.f);
+
+    int fired = 0;
+    FunctionTimer::Create([&] { ++fired; }, 1.f, "Jump");
+    ASSERT_NE(GameObject::Find("TimerObject"), nullptr);
+    EXPECT_EQ(GameObject::Find("TimerObject")->id(), first);
+    ring->SetFillAmount(0.3f);
+    Frames(4, 0.25f);  // exactly 1 s: not yet
+    EXPECT_EQ(fired, 0);
+    Frames(3, 0.25f);
+    EXPECT_EQ(fired, 1);
+    EXPECT_FLOAT_EQ(ring->fillAmount(), 0.3f);
+    EXPECT_TRUE(FunctionTimer::activeTimerList.empty());
+}
+
+// Whoever still holds a finished timer keeps seeing that timer, not a later one in its place.
+TEST_F(FunctionTimerTest, AFinishedTimerStillHeldIsNotReused) {
+    auto held = FunctionTimer::Create([] {}, 0.1f, "Old");
+    Frames(1, 0.25f);
+    ASSERT_TRUE(held->isDestroySelf);
+    int fired = 0;
+    FunctionTimer::Create([&] { ++fired; }, 0.1f, "New");
+    Frames(1);  // the old object's destroy waits for the end of a frame
+    EXPECT_TRUE(held->isDestroySelf);
+    EXPECT_EQ(held->timerName, "Old");
+    EXPECT_FALSE(held->obj);
+    Frames(1, 0.25f);
+    EXPECT_EQ(fired, 1);
+}
+
+// A running timer dies with its scene; a finished one outlives it and serves the next scene.
+TEST_F(FunctionTimerTest, AFinishedTimerOutlivesASceneLoadAndARunningOneDoesNot) {
+    int oldFired = 0, newFired = 0;
+    const ObjectId running = FunctionTimer::Create([&] { ++oldFired; }, 5.f)->obj.id();
+    const ObjectId spare = FunctionTimer::Create([] {}, 0.1f)->obj.id();
+    Frames(1, 0.25f);
+    Engine& engine = Engine::Get();
+    engine.UnloadSceneObjects(*engine.activeScene());
+    Scene* next = engine.CreateScene("Next", 1);
+    next->isLoaded = true;
+    engine.SetActiveScene(next);
+    EXPECT_EQ(Object::Resolve(running), nullptr);
+
+    FunctionTimer::Create([&] { ++newFired; }, 0.1f);
+    EXPECT_EQ(FunctionTimer::activeTimerList.size(), 1u);
+    GameObject* reused = FunctionTimer::activeTimerList[0]->obj.get();
+    ASSERT_NE(reused, nullptr);
+    EXPECT_EQ(reused->id(), spare);
+    EXPECT_EQ(reused->scene(), next);
+    Frames(30, 0.25f);
+    EXPECT_EQ(oldFired, 0);
+    EXPECT_EQ(newFired, 1);
+}
 }  // namespace
