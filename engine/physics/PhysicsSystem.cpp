@@ -281,7 +281,8 @@ struct PhysicsSystem::Impl {
     void ApplySettings(BodyRec& b, Rigidbody& rb, float dt);
     void RebuildCompound(BodyRec& b);
     void SyncBody(int slot, float dt);
-    void WriteBack(int slot);
+    // True when it moved the body's transform.
+    bool WriteBack(int slot);
     int ColliderOf(const btCollisionObject* obj, int index) const;
 
     // Pairs and callbacks.
@@ -936,13 +937,15 @@ void PhysicsSystem::Impl::SyncBody(int slot, float dt) {
     }
 }
 
-void PhysicsSystem::Impl::WriteBack(int slot) {
+bool PhysicsSystem::Impl::WriteBack(int slot) {
     BodyRec& b = bodies[static_cast<size_t>(slot)];
     auto* rb = static_cast<Rigidbody*>(Object::Resolve(b.id));
-    if (!rb) return;
+    if (!rb) return false;
+    bool wrote = false;
     btRigidBody& body = *b.body;
     Transform* t = rb->transform();
     if (b.kinematic) {
+        wrote = rb->hasMovePosition_ || rb->hasMoveRotation_;
         if (rb->hasMovePosition_ && rb->hasMoveRotation_) {
             t->SetPositionAndRotation(rb->movePosition_, rb->moveRotation_);
         } else if (rb->hasMovePosition_) {
@@ -987,10 +990,12 @@ void PhysicsSystem::Impl::WriteBack(int slot) {
             body.setInterpolationWorldTransform(pose);
         }
         t->SetPositionAndRotation(p, q);
+        wrote = true;
         b.written = t->localToWorldMatrix();
         b.hasWritten = true;
     }
     rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
+    return wrote;
 }
 
 // Which collider a contact point belongs to on one side of a manifold.
@@ -1520,12 +1525,14 @@ void PhysicsSystem::FixedStep() {
             if (b.live) b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
         }
     }
+    bool moved = false;
     for (size_t i = 0; i < w.bodies.size(); ++i) {
-        if (w.bodies[i].live) w.WriteBack(static_cast<int>(i));
+        if (w.bodies[i].live) moved |= w.WriteBack(static_cast<int>(i));
     }
 
-    // 3. Bodies moved: read their colliders again, then pair everything up.
-    w.RefreshAttached();
+    // 3. Bodies moved: read their colliders again, then pair everything up. Nothing else has
+    //    run since the first read, so when no body moved its colliders stand as they were read.
+    if (moved) w.RefreshAttached();
     w.sweep.Sort();
     auto enterList = w.enterLists.Take();
     auto exitList = w.exitLists.Take();
