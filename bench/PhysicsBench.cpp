@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/HeapCounter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -101,12 +102,19 @@ void BM_TriggerVolumes(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Scene scene(n);
     size_t events = 0;
+    uint64_t allocations = 0;  // in the steps alone; pairs come and go in every one of them
     for (auto _ : state) {
         scene.Move();
+        const uint64_t before = BenchHeapAllocations();
         auto t0 = Clock::now();
         PhysicsSystem::Instance().FixedStep();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        allocations += BenchHeapAllocations() - before;
         events += PhysicsSystem::Instance().stepEvents().size();
+    }
+    if (BenchHeapCountingWorks()) {
+        state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(allocations),
+                                                               benchmark::Counter::kAvgIterations);
     }
     state.counters["per_volume"] =
         benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |

@@ -57,8 +57,10 @@ public:
 
     // Looks up the free boxes of slots 0..n-1 for which boxOf(slot, box) gives one.
     template <class BoxOf>
-    void LookUp(uint32_t n, BoxOf&& boxOf) {
+    void LookUp(uint32_t n, BoxOf&& lookedUp) {
         if (!built_) return;
+        // A copy of its own, which the stores of hits below cannot touch: kept in registers.
+        auto boxOf = lookedUp;
         // Copied out, so the compiler need not reload them around each store of a hit.
         const uint32_t* head = head_.data();
         const uint32_t nx = nx_;

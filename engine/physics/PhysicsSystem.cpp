@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <iterator>
 #include <type_traits>
@@ -23,6 +24,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PairSweep.h"
+#include "engine/physics/PairTable.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/WorldShape.h"
@@ -62,11 +64,6 @@ glm::quat Gl(const btQuaternion& q) {
 btMatrix3x3 Bt(const glm::mat3& m) {
     return {m[0][0], m[1][0], m[2][0], m[0][1], m[1][1], m[2][1], m[0][2], m[1][2], m[2][2]};
 }
-struct PairKey {
-    uint64_t lo = 0, hi = 0;
-    bool operator==(const PairKey&) const = default;
-    bool operator<(const PairKey& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
-};
 struct PairKeyHash {
     size_t operator()(const PairKey& k) const {
         uint64_t h = k.lo * 0x9E3779B97F4A7C15ull;
@@ -80,6 +77,24 @@ template <class T>
 bool SameBits(const T& a, const T& b) {
     static_assert(std::is_standard_layout_v<T> && sizeof(T) % sizeof(float) == 0);
     return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// A transform's world pose as position() and rotation() give it, without building the world
+// matrix for a finite root: bodies move every step, and the matrix is all a root would pay for.
+// Adding zero turns -0 into 0, as the matrix product does.
+void PhysicsSyncWorldPose(const Transform& t, glm::vec3& position, glm::quat& rotation) {
+    if (!t.parent()) {
+        const glm::vec3 p = t.localPosition();
+        const Quaternion q = t.localRotation();
+        const glm::vec3 s = t.localScale();
+        if (IsFinite(p) && IsFinite(glm::quat(q)) && IsFinite(s)) {
+            position = p + 0.f;
+            rotation = q.normalized();
+            return;
+        }
+    }
+    position = t.position();
+    rotation = t.rotation();
 }
 
 PairKey MakeKey(ObjectId a, ObjectId b) {
@@ -164,6 +179,10 @@ struct PhysicsSystem::Impl {
         std::vector<int> children;  // solid colliders in the compound, in compound order
         bool childrenDirty = true;
         bool settled = false;  // settings applied once
+        // The gravity last given to Bullet, which scales it by the mass it had then: given
+        // again after any change of mass.
+        bool gravityGiven = false;
+        glm::vec3 gravity{0.f};
         bool kinematic = false;
         float mass = -1.f;
         bool massDirty = true;
@@ -175,20 +194,21 @@ struct PhysicsSystem::Impl {
         glm::quat preRotation{1.f, 0.f, 0.f, 0.f};
     };
 
+    // The components told of a pair's entry, lo side then hi side: exactly these hear the exit.
+    // Kept apart from the pair, so that an ended pair can leave the table while its exits wait,
+    // and reused with their lists' room: pairs come and go every step.
+    struct Told {
+        std::vector<ObjectId> side[2];
+    };
     struct TriggerPair {
         uint32_t stamp = 0;
         int slotLo = -1, slotHi = -1;
-        // The components told of the entry, lo side then hi side: exactly these hear the exit.
-        std::vector<ObjectId> told[2];
+        uint32_t told = 0;  // in toldLists
     };
-    using TriggerPairs = std::unordered_map<PairKey, TriggerPair, PairKeyHash>;
-    // An ended pair waiting for its exits to be delivered. It holds the pair's own map node,
-    // which goes back to spareTriggerNodes afterwards: pairs come and go every step, and a
-    // reused node keeps its lists' room.
+    // An ended pair waiting for its exits to be delivered; its told lists go back afterwards.
     struct PendingExit {
         PairKey key;
-        TriggerPairs::node_type node;
-        const std::vector<ObjectId>& told(int side) const { return node.mapped().told[side]; }
+        uint32_t told = 0;
     };
     struct ContactPair {
         uint32_t stamp = 0;
@@ -261,7 +281,8 @@ struct PhysicsSystem::Impl {
     void ApplySettings(BodyRec& b, Rigidbody& rb, float dt);
     void RebuildCompound(BodyRec& b);
     void SyncBody(int slot, float dt);
-    void WriteBack(int slot);
+    // True when it moved the body's transform.
+    bool WriteBack(int slot);
     int ColliderOf(const btCollisionObject* obj, int index) const;
 
     // Pairs and callbacks.
@@ -271,9 +292,9 @@ struct PhysicsSystem::Impl {
     void Targets(const Collider& c, int bodySlot, std::vector<Ref<Component>>& out) const;
     void DeliverEnter(const PairKey& key);
     void DeliverExit(const PendingExit& e);
-    // A pair for the key, new (from a spare node when there is one) or already there.
-    std::pair<TriggerPairs::iterator, bool> AddTriggerPair(const PairKey& key);
-    void KeepSpareNodes(std::vector<PendingExit>& delivered);
+    // Told lists for a new pair, emptied, from those given back when there are any.
+    uint32_t TakeTold();
+    void GiveBackTold(const std::vector<PendingExit>& delivered);
     void DeliverCollision(const PendingCollision& p);
 
     static bool ChildShapesCollide(const btCollisionShape* a, const btCollisionShape* b);
@@ -305,8 +326,10 @@ struct PhysicsSystem::Impl {
     PairSweep sweep;
     uint32_t ignore[32] = {};
 
-    TriggerPairs triggerPairs;
-    std::vector<TriggerPairs::node_type> spareTriggerNodes;
+    PairTable<TriggerPair> triggerPairs;
+    std::deque<Told> toldLists;  // a deque, so a list being walked stays put as more are made
+    std::vector<uint32_t> freeTold;
+    std::vector<PairKey> endedPairs;  // to erase once the walk over the table is done
     using ContactPairs = std::unordered_map<PairKey, ContactPair, PairKeyHash>;
     ContactPairs contactPairs;
     std::vector<ContactPairs::node_type> spareContactNodes;  // ended pairs', for the next ones
@@ -761,6 +784,7 @@ void PhysicsSystem::Impl::ApplySettings(BodyRec& b, Rigidbody& rb, float dt) {
         body.updateInertiaTensor();
         b.mass = mass;
         b.massDirty = false;
+        b.gravityGiven = false;
     };
     if (!b.settled || kinematic != b.kinematic) {
         // Bullet sorts bodies into static and moving when they are added: switch while out.
@@ -781,10 +805,17 @@ void PhysicsSystem::Impl::ApplySettings(BodyRec& b, Rigidbody& rb, float dt) {
         }
         b.kinematic = kinematic;
         b.settled = true;
+        b.gravityGiven = false;
         world->addRigidBody(&body);
     }
     if (!kinematic && (b.massDirty || mass != b.mass)) applyMass();
-    body.setGravity(rb.useGravity && !kinematic ? Bt(Physics::gravity) : btVector3(0, 0, 0));
+    const glm::vec3 gravity =
+        rb.useGravity && !kinematic ? glm::vec3(Physics::gravity) : glm::vec3(0.f);
+    if (!b.gravityGiven || !SameBits(gravity, b.gravity)) {
+        body.setGravity(Bt(gravity));
+        b.gravity = gravity;
+        b.gravityGiven = true;
+    }
     if (rb.drag != b.drag || rb.angularDrag != b.angularDrag || dt != b.dampedStep) {
         // Bullet scales velocity by (1 - d)^dt; this d makes that 1 / (1 + drag·dt) per step.
         auto damping = [dt](float drag) {
@@ -816,8 +847,9 @@ void PhysicsSystem::Impl::SyncBody(int slot, float dt) {
     btRigidBody& body = *b.body;
     ApplySettings(b, *rb, dt);
     Transform* t = rb->transform();
-    const glm::vec3 tPos = t->position();
-    const glm::quat tRot = t->rotation();
+    glm::vec3 tPos;
+    glm::quat tRot;
+    PhysicsSyncWorldPose(*t, tPos, tRot);
     if (!IsFinite(tPos) || !IsFinite(tRot)) {
         if (!b.warnedBadPose) {
             Debug::LogWarning("physics: the body of '{}' has a non-finite pose; it stays put",
@@ -905,13 +937,15 @@ void PhysicsSystem::Impl::SyncBody(int slot, float dt) {
     }
 }
 
-void PhysicsSystem::Impl::WriteBack(int slot) {
+bool PhysicsSystem::Impl::WriteBack(int slot) {
     BodyRec& b = bodies[static_cast<size_t>(slot)];
     auto* rb = static_cast<Rigidbody*>(Object::Resolve(b.id));
-    if (!rb) return;
+    if (!rb) return false;
+    bool wrote = false;
     btRigidBody& body = *b.body;
     Transform* t = rb->transform();
     if (b.kinematic) {
+        wrote = rb->hasMovePosition_ || rb->hasMoveRotation_;
         if (rb->hasMovePosition_ && rb->hasMoveRotation_) {
             t->SetPositionAndRotation(rb->movePosition_, rb->moveRotation_);
         } else if (rb->hasMovePosition_) {
@@ -956,10 +990,12 @@ void PhysicsSystem::Impl::WriteBack(int slot) {
             body.setInterpolationWorldTransform(pose);
         }
         t->SetPositionAndRotation(p, q);
+        wrote = true;
         b.written = t->localToWorldMatrix();
         b.hasWritten = true;
     }
     rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
+    return wrote;
 }
 
 // Which collider a contact point belongs to on one side of a manifold.
@@ -979,24 +1015,21 @@ int PhysicsSystem::Impl::ColliderOf(const btCollisionObject* obj, int index) con
 // ---------------------------------------------------------------------------------------------
 // Pairs
 
-std::pair<PhysicsSystem::Impl::TriggerPairs::iterator, bool> PhysicsSystem::Impl::AddTriggerPair(
-    const PairKey& key) {
-    if (auto it = triggerPairs.find(key); it != triggerPairs.end()) return {it, false};
-    if (spareTriggerNodes.empty()) return triggerPairs.try_emplace(key);
-    TriggerPairs::node_type node = std::move(spareTriggerNodes.back());
-    spareTriggerNodes.pop_back();
-    node.key() = key;
-    TriggerPair& pair = node.mapped();
-    pair.stamp = 0;
-    pair.slotLo = pair.slotHi = -1;
-    pair.told[0].clear();
-    pair.told[1].clear();
-    return {triggerPairs.insert(std::move(node)).position, true};
+uint32_t PhysicsSystem::Impl::TakeTold() {
+    if (freeTold.empty()) {
+        toldLists.emplace_back();
+        return static_cast<uint32_t>(toldLists.size() - 1);
+    }
+    const uint32_t told = freeTold.back();
+    freeTold.pop_back();
+    toldLists[told].side[0].clear();
+    toldLists[told].side[1].clear();
+    return told;
 }
 
-void PhysicsSystem::Impl::KeepSpareNodes(std::vector<PendingExit>& delivered) {
-    for (PendingExit& e : delivered)
-        if (e.node) spareTriggerNodes.push_back(std::move(e.node));
+void PhysicsSystem::Impl::GiveBackTold(const std::vector<PendingExit>& delivered) {
+    for (const PendingExit& e : delivered)
+        freeTold.push_back(e.told);
 }
 
 void PhysicsSystem::Impl::FindTriggers(std::vector<PairKey>& enters,
@@ -1011,12 +1044,14 @@ void PhysicsSystem::Impl::FindTriggers(std::vector<PairKey>& enters,
         if (!a.valid || !b.valid || !LayersCollide(LayerOf(a), LayerOf(b))) return;
         if (!WorldShape::Overlap(World(sa), World(sb))) return;
         PairKey key = MakeKey(a.id, b.id);
-        auto [it, inserted] = AddTriggerPair(key);
-        it->second.stamp = now;
+        bool inserted = false;
+        TriggerPair& pair = triggerPairs.Insert(key, inserted);
+        pair.stamp = now;
         if (inserted) {
             bool aLo = a.id.Packed() == key.lo;
-            it->second.slotLo = static_cast<int>(aLo ? sa : sb);
-            it->second.slotHi = static_cast<int>(aLo ? sb : sa);
+            pair.slotLo = static_cast<int>(aLo ? sa : sb);
+            pair.slotHi = static_cast<int>(aLo ? sb : sa);
+            pair.told = TakeTold();
             ++colliders[sa].triggerPairs;
             ++colliders[sb].triggerPairs;
             enters.push_back(key);
@@ -1024,21 +1059,18 @@ void PhysicsSystem::Impl::FindTriggers(std::vector<PairKey>& enters,
     };
     sweep.ForEachCandidate([&](uint32_t slot) { return colliders[slot].trigger; }, consider);
 
-    for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
-        if (it->second.stamp == now) {
-            ++it;
-            continue;
-        }
-        for (int s : {it->second.slotLo, it->second.slotHi}) {
+    const size_t first = exits.size();
+    triggerPairs.ForEach([&](const PairKey& key, const TriggerPair& pair) {
+        if (pair.stamp == now) return;
+        for (int s : {pair.slotLo, pair.slotHi}) {
             if (s >= 0 && colliders[static_cast<size_t>(s)].triggerPairs > 0) {
                 --colliders[static_cast<size_t>(s)].triggerPairs;
             }
         }
-        const PairKey key = it->first;
-        auto next = std::next(it);
-        exits.push_back({key, triggerPairs.extract(it)});
-        it = next;
-    }
+        exits.push_back({key, pair.told});
+    });
+    for (size_t i = first; i < exits.size(); ++i)
+        triggerPairs.Erase(exits[i].key);
     std::sort(enters.begin(), enters.end());
     std::sort(exits.begin(), exits.end(),
               [](const PendingExit& x, const PendingExit& y) { return x.key < y.key; });
@@ -1167,26 +1199,23 @@ void PhysicsSystem::Impl::ErasePairsOf(int slot, std::vector<PendingExit>* exits
     const uint64_t id = rec.id.Packed();
     if (rec.triggerPairs > 0) {
         const size_t first = exits ? exits->size() : 0;
-        for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
-            const PairKey& k = it->first;
-            if (k.lo != id && k.hi != id) {
-                ++it;
-                continue;
-            }
-            int other = k.lo == id ? it->second.slotHi : it->second.slotLo;
+        endedPairs.clear();
+        triggerPairs.ForEach([&](const PairKey& k, const TriggerPair& pair) {
+            if (k.lo != id && k.hi != id) return;
+            int other = k.lo == id ? pair.slotHi : pair.slotLo;
             if (other >= 0 && colliders[static_cast<size_t>(other)].triggerPairs > 0) {
                 --colliders[static_cast<size_t>(other)].triggerPairs;
             }
-            const bool told = !it->second.told[0].empty() || !it->second.told[1].empty();
-            const PairKey key = k;
-            auto next = std::next(it);
-            if (exits && told) {
-                exits->push_back({key, triggerPairs.extract(it)});
+            const Told& told = toldLists[pair.told];
+            if (exits && (!told.side[0].empty() || !told.side[1].empty())) {
+                exits->push_back({k, pair.told});
             } else {
-                spareTriggerNodes.push_back(triggerPairs.extract(it));
+                freeTold.push_back(pair.told);
             }
-            it = next;
-        }
+            endedPairs.push_back(k);
+        });
+        for (const PairKey& k : endedPairs)
+            triggerPairs.Erase(k);
         if (exits) {
             std::sort(exits->begin() + static_cast<std::ptrdiff_t>(first), exits->end(),
                       [](const PendingExit& x, const PendingExit& y) { return x.key < y.key; });
@@ -1239,12 +1268,12 @@ void PhysicsSystem::Impl::DeliverEnter(const PairKey& key) {
         ColliderRec* rec = Rec(*self);
         Targets(*self, rec ? rec->body : -1, targets);
         for (auto& ref : targets) {
-            auto it = triggerPairs.find(key);
+            const TriggerPair* pair = triggerPairs.Find(key);
             auto* other = static_cast<Collider*>(Object::Resolve(ids[1 - side]));
-            if (it == triggerPairs.end() || !other) return;
+            if (!pair || !other) return;
             Component* c = ref.get();
             if (!c || !c->gameObject()->activeInHierarchy()) continue;
-            it->second.told[side].push_back(c->id());
+            toldLists[pair->told].side[side].push_back(c->id());
             GuardedHook(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(*other); });
         }
     }
@@ -1254,7 +1283,7 @@ void PhysicsSystem::Impl::DeliverEnter(const PairKey& key) {
 void PhysicsSystem::Impl::DeliverExit(const PendingExit& e) {
     const ObjectId ids[2] = {ObjectId::FromPacked(e.key.lo), ObjectId::FromPacked(e.key.hi)};
     for (int side = 0; side < 2; ++side) {
-        for (ObjectId listener : e.told(side)) {
+        for (ObjectId listener : toldLists[e.told].side[side]) {
             auto* other = static_cast<Collider*>(Object::Resolve(ids[1 - side]));
             if (!other) break;
             auto* c = static_cast<Component*>(Object::Resolve(listener));
@@ -1378,7 +1407,7 @@ void PhysicsSystem::RemoveCollider(Collider& c, bool deliverExits) {
     // Still alive here, so both sides can be told with this collider as the one that left.
     for (const auto& e : exits)
         w.DeliverExit(e);
-    w.KeepSpareNodes(exits);
+    w.GiveBackTold(exits);
 }
 
 Rigidbody* PhysicsSystem::AttachedBody(const Collider& c) {
@@ -1496,12 +1525,14 @@ void PhysicsSystem::FixedStep() {
             if (b.live) b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
         }
     }
+    bool moved = false;
     for (size_t i = 0; i < w.bodies.size(); ++i) {
-        if (w.bodies[i].live) w.WriteBack(static_cast<int>(i));
+        if (w.bodies[i].live) moved |= w.WriteBack(static_cast<int>(i));
     }
 
-    // 3. Bodies moved: read their colliders again, then pair everything up.
-    w.RefreshAttached();
+    // 3. Bodies moved: read their colliders again, then pair everything up. Nothing else has
+    //    run since the first read, so when no body moved its colliders stand as they were read.
+    if (moved) w.RefreshAttached();
     w.sweep.Sort();
     auto enterList = w.enterLists.Take();
     auto exitList = w.exitLists.Take();
@@ -1527,7 +1558,7 @@ void PhysicsSystem::FixedStep() {
     //    except through ids.
     for (const auto& e : exits)
         w.DeliverExit(e);
-    w.KeepSpareNodes(exits);
+    w.GiveBackTold(exits);
     for (const PairKey& k : enters)
         w.DeliverEnter(k);
     for (const auto& p : began)

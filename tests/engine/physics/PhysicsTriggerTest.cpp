@@ -270,3 +270,64 @@ TEST_F(PhysicsTriggerTest, TriggersDoNotStopBodies) {
 }
 
 }  // namespace
+
+struct BodyMovedByTheStep {
+    std::string name;
+    // Sets up a body whose collider the step itself carries into the zone (or not yet).
+    Collider* (*make)(PhysicsTriggerTest& t);
+    void (*move)(Collider& c);  // asked of the body before each step
+};
+
+TEST_F(PhysicsTriggerTest, ABodyTheStepMovesPairsInTheStepThatMovedIt) {
+    // The step moves these bodies itself, after it first read the colliders: the pair must come
+    // from where the step left them, in that same step.
+    const std::vector<BodyMovedByTheStep> cases = {
+        {"kinematic, by MovePosition", [](PhysicsTriggerTest& t) -> Collider* { return t.ball; },
+         [](Collider& c) {
+             Vector3 p = c.transform()->position();
+             c.attachedRigidbody()->MovePosition({p.x + 0.25f, p.y, p.z});
+         }},
+        {"kinematic, by MoveRotation, its collider on a child",
+         [](PhysicsTriggerTest&) -> Collider* {
+             GameObject* arm = Make("Arm", {3, 0, 0});
+             arm->transform()->SetRotation(Quaternion::Euler(0, 180, 0));
+             Kinematic(arm->transform());
+             return Ball("Hand", {6, 0, 0}, 0.5f, false, arm->transform());  // 3 m out
+         },
+         [](Collider& c) {
+             Rigidbody* rb = c.attachedRigidbody();
+             rb->MoveRotation(rb->transform()->rotation() * Quaternion::Euler(0, 10, 0));
+         }},
+        {"dynamic, falling",
+         [](PhysicsTriggerTest&) -> Collider* {
+             SphereCollider* drop = Ball("Drop", {0, 4, 0}, 0.5f);
+             drop->gameObject()->AddComponent<Rigidbody>();
+             return drop;
+         },
+         [](Collider&) {}},
+    };
+    for (const BodyMovedByTheStep& k : cases) {
+        SCOPED_TRACE(k.name);
+        TearDown();
+        SetUp();
+        Collider* mover = k.make(*this);
+        const Bounds zoneBox = zone->bounds();
+        bool entered = false;
+        for (int step = 0; step < 200 && !entered; ++step) {
+            k.move(*mover);
+            Steps(1);
+            // A ball meets the zone's face before any corner on these paths: boxes tell.
+            const Bounds b = mover->bounds();
+            const bool inside = b.min().x <= zoneBox.max().x && zoneBox.min().x <= b.max().x &&
+                                b.min().y <= zoneBox.max().y && zoneBox.min().y <= b.max().y &&
+                                b.min().z <= zoneBox.max().z && zoneBox.min().z <= b.max().z;
+            bool enterEvent = false;
+            for (const auto& e : PhysicsSystem::Instance().stepEvents())
+                enterEvent |= e.kind == PhysicsSystem::StepEvent::Kind::TriggerEnter;
+            ASSERT_EQ(enterEvent, inside) << "step " << step;
+            entered = inside;
+        }
+        EXPECT_TRUE(entered);
+        EXPECT_EQ(zoneLog->Count("enter " + mover->gameObject()->name), 1);
+    }
+}

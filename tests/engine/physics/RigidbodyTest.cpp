@@ -104,6 +104,42 @@ TEST_F(RigidbodyTest, GravityIsPerBodyAndWorldWide) {
     }
 }
 
+TEST_F(RigidbodyTest, GravityChangedMidFallActsFromTheNextStep) {
+    struct Change {
+        std::string name;
+        void (*apply)(Rigidbody& rb);
+        float expectedSpeed;  // 0.5 s falling at 9.81 m/s², the change, then 0.5 s more
+    };
+    const std::vector<Change> changes = {
+        {"nothing", [](Rigidbody&) {}, 9.81f},
+        {"gravity off", [](Rigidbody& rb) { rb.useGravity = false; }, 4.905f},
+        {"world gravity doubled",
+         [](Rigidbody&) {
+             Physics::gravity = {0, -19.62f, 0};
+         },
+         14.715f},
+        {"heavier", [](Rigidbody& rb) { rb.mass = 10.f; }, 9.81f},
+        {"kinematic for a step, then falling from rest",
+         [](Rigidbody& rb) {
+             rb.isKinematic = true;
+             Steps(1);
+             rb.isKinematic = false;
+         },
+         4.905f},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        auto* ball = Ball("Ball", {0, 100, 0}, 0.5f);
+        Rigidbody* rb = Dynamic(ball);
+        Steps(25);
+        c.apply(*rb);
+        Steps(25);
+        EXPECT_NEAR(-rb->velocity().y, c.expectedSpeed, 0.01f);
+    }
+}
+
 TEST_F(RigidbodyTest, ForcesAndImpulsesActInTheNextStep) {
     struct Push {
         ForceMode mode;
