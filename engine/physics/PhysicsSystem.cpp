@@ -45,6 +45,7 @@ constexpr float kMinBulletSize = 1e-3f;  // Bullet shapes below this misbehave
 constexpr float kChildTolerance = 1e-5f;
 constexpr int kUserBody = 1;
 constexpr int kUserStatic = 2;
+constexpr size_t kToldRoom = 16;  // listeners of one side of a trigger pair
 
 // Serials are never reused, also across resets, so a stale slot number is always caught.
 uint32_t gNextSerial = 1;
@@ -1017,7 +1018,11 @@ int PhysicsSystem::Impl::ColliderOf(const btCollisionObject* obj, int index) con
 
 uint32_t PhysicsSystem::Impl::TakeTold() {
     if (freeTold.empty()) {
-        toldLists.emplace_back();
+        // Room for a busy object's listeners from the start: the lists are handed from pair
+        // to pair, and one grown in the middle of play allocates.
+        Told& told = toldLists.emplace_back();
+        told.side[0].reserve(kToldRoom);
+        told.side[1].reserve(kToldRoom);
         return static_cast<uint32_t>(toldLists.size() - 1);
     }
     const uint32_t told = freeTold.back();
