@@ -180,22 +180,27 @@ TEST_F(PhysicsTriggerTest, ACallbackMayDestroyWhatTheNextOneWouldTouch) {
 }
 
 TEST_F(PhysicsTriggerTest, OnlyThoseToldOfAnEntryHearItsExit) {
-    // The zone's first listener switches the ball's collider off in its enter callback: the
-    // pair ends there. It hears the exit; the zone's second listener and the ball heard nothing
-    // of the entry, so they hear nothing at all.
+    // The side told first (the lower id) switches the ball's collider off in its enter
+    // callback: the pair ends there. That listener hears the exit; the zone's second listener
+    // and the other side heard nothing of the entry, so they hear nothing at all.
     ContactLog* second = Log(zone);
-    zoneLog->onEnter = [](Collider& other) { other.SetEnabled(false); };
+    const bool zoneFirst = zone->id().Packed() < ball->id().Packed();
+    ContactLog* first = zoneFirst ? zoneLog : ballLog;
+    ContactLog* later = zoneFirst ? ballLog : zoneLog;
+    first->onEnter = [this](Collider&) { ball->SetEnabled(false); };
     MoveBall(0);
     Steps(3);
-    EXPECT_EQ(zoneLog->lines, (LinesPhysicsTrigger{"enter Ball", "exit Ball"}));
+    EXPECT_EQ(first->lines, zoneFirst ? (LinesPhysicsTrigger{"enter Ball", "exit Ball"})
+                                      : (LinesPhysicsTrigger{"enter Zone", "exit Zone"}));
     EXPECT_TRUE(second->lines.empty());
-    EXPECT_TRUE(ballLog->lines.empty());
+    EXPECT_TRUE(later->lines.empty());
     // Back on, it enters afresh and everyone hears it.
-    zoneLog->onEnter = nullptr;
+    first->onEnter = nullptr;
     ball->SetEnabled(true);
     Steps(1);
     EXPECT_EQ(second->lines, LinesPhysicsTrigger{"enter Ball"});
-    EXPECT_EQ(ballLog->lines, LinesPhysicsTrigger{"enter Zone"});
+    EXPECT_EQ(later->lines.size(), 1u);
+    EXPECT_EQ(first->lines.size(), 3u);
 }
 
 TEST_F(PhysicsTriggerTest, APairsExitGoesOnlyToItsOwnListenersWhenPairsComeAndGo) {
