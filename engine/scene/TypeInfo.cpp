@@ -1,9 +1,20 @@
 #include "engine/scene/TypeInfo.h"
 
+#include <cstring>
+
+namespace {
+// Content reads look up every field they set: most names are ruled out by their length or
+// first letter without a call to compare them.
+bool TypeInfoSameName(const std::string& name, std::string_view other) {
+    return name.size() == other.size() && (other.empty() || name[0] == other[0]) &&
+           std::memcmp(name.data(), other.data(), other.size()) == 0;
+}
+}  // namespace
+
 const FieldInfo* TypeInfo::FindField(std::string_view field) const {
     for (const TypeInfo* t = this; t; t = t->base) {
         for (const auto& f : t->fields) {
-            if (f.name == field) return &f;
+            if (TypeInfoSameName(f.name, field)) return &f;
         }
     }
     return nullptr;

@@ -430,17 +430,22 @@ Json ValueCodec::Write(const ValueType& type, const void* src, bool asIds) {
 bool ValueCodec::ReadFields(const TypeInfo& type, void* owner, const Json& object,
                             const Context& ctx, const JsonPath& ptr,
                             const std::vector<std::string>& skip) {
+    if (!object.is_object()) {
+        if (object.is_null()) return true;
+        ctx.Error(ptr, "expected an object, got " + KindOf(object));
+        return false;
+    }
     bool ok = true;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (std::find(skip.begin(), skip.end(), it.key()) != skip.end()) continue;
-        const JsonPath fp(ptr, it.key());
-        const FieldInfo* f = type.FindField(it.key());
+    for (const auto& [key, value] : object.get_ref<const Json::object_t&>()) {
+        if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
+        const JsonPath fp(ptr, key);
+        const FieldInfo* f = type.FindField(key);
         if (!f) {
             ctx.Error(fp, "unknown field of " + type.name);
             ok = false;
             continue;
         }
-        ok &= Read(*f->type, f->address(owner), it.value(), ctx, fp);
+        ok &= Read(*f->type, f->address(owner), value, ctx, fp);
     }
     return ok;
 }
