@@ -20,8 +20,9 @@ constexpr int kMaxPrefabDepth = 16;
 const std::vector<std::string> kComponentKeys = {"type", "enabled"};
 
 // Keys are told apart by their length first, so each one costs at most one short compare.
-bool ContentKeyIs(std::string_view key, std::string_view word) {
-    return key.size() == word.size() && std::memcmp(key.data(), word.data(), word.size()) == 0;
+template <size_t N>
+bool ContentKeyIs(std::string_view key, const char (&word)[N]) {
+    return key.size() == N - 1 && std::memcmp(key.data(), word, N - 1) == 0;
 }
 
 enum class ObjectKey {

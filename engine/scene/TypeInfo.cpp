@@ -3,11 +3,12 @@
 #include <cstring>
 
 namespace {
-// Content reads look up every field they set: most names are ruled out by their length or
-// first letter without a call to compare them.
+// Content reads look up every field they set: most names are ruled out by their length and
+// their first and last letters without a call to compare them.
 bool TypeInfoSameName(const std::string& name, std::string_view other) {
-    return name.size() == other.size() && (other.empty() || name[0] == other[0]) &&
-           std::memcmp(name.data(), other.data(), other.size()) == 0;
+    const size_t n = other.size();
+    return name.size() == n && (n == 0 || (name[0] == other[0] && name[n - 1] == other[n - 1] &&
+                                           std::memcmp(name.data(), other.data(), n) == 0));
 }
 }  // namespace
 

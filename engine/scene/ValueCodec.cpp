@@ -183,6 +183,15 @@ void ValueCodecSpansOf(const ValueType& type, void* value, std::vector<ValueCode
     }
 }
 
+// Every field of a component entry is checked against its caller's keys: most are ruled out
+// by their length and first letter.
+bool ValueCodecSkipped(const std::vector<std::string>& skip, const std::string& key) {
+    for (const std::string& s : skip) {
+        if (s.size() == key.size() && (key.empty() || s[0] == key[0]) && s == key) return true;
+    }
+    return false;
+}
+
 // Drops the references still to be written into a list's entries, before it is read anew.
 void ValueCodecForgetRefsIn(const ValueType& list, void* value, std::vector<PendingRef>& refs) {
     if (refs.empty()) return;
@@ -237,13 +246,14 @@ bool ValueCodec::Read(const ValueType& type, void* dst, const Json& j, const Con
                 ctx.Error(ptr, "expected text, got " + KindOf(j));
                 return false;
             }
-            *static_cast<std::string*>(dst) = j.get<std::string>();
+            *static_cast<std::string*>(dst) = j.get_ref<const std::string&>();
             return true;
         case FieldKind::Enum: {
             const auto& names = type.enumNames;
             if (j.is_string()) {
+                const std::string& text = j.get_ref<const std::string&>();
                 for (size_t i = 0; i < names.size(); ++i) {
-                    if (names[i] == j.get<std::string>()) {
+                    if (names[i] == text) {
                         type.setEnum(dst, static_cast<int>(i));
                         return true;
                     }
@@ -271,7 +281,7 @@ bool ValueCodec::Read(const ValueType& type, void* dst, const Json& j, const Con
         case FieldKind::Color: {
             Color& c = *static_cast<Color*>(dst);
             if (j.is_string()) {
-                if (Color::FromHex(j.get<std::string>().c_str(), c)) return true;
+                if (Color::FromHex(j.get_ref<const std::string&>().c_str(), c)) return true;
                 ctx.Error(ptr, "expected a colour as \"#RRGGBB\" or \"#RRGGBBAA\"");
                 return false;
             }
@@ -437,7 +447,7 @@ bool ValueCodec::ReadFields(const TypeInfo& type, void* owner, const Json& objec
     }
     bool ok = true;
     for (const auto& [key, value] : object.get_ref<const Json::object_t&>()) {
-        if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
+        if (!skip.empty() && ValueCodecSkipped(skip, key)) continue;
         const JsonPath fp(ptr, key);
         const FieldInfo* f = type.FindField(key);
         if (!f) {
