@@ -138,7 +138,7 @@ void ApplyComponents(GameObject& go, const Json& list, const ValueCodec::Context
             }
             c = go.AddComponent(*type);
         }
-        matched.push_back(c);
+        if (mergeWithExisting) matched.push_back(c);
         if (enabledValue) {
             if (enabledValue->is_boolean()) {
                 c->SetEnabled(enabledValue->get<bool>());
@@ -305,6 +305,11 @@ GameObject* BuildObject(Build& b, const Json& j, const ValueCodec::Context& ctx,
     if (nameValue && nameValue->is_string()) name = nameValue->get_ref<const std::string&>();
     go = Engine::Get().CreateInactiveForBuild(name, b.scene);
     if (parent) go->transform()->SetParent(parent, false);
+    // A copy of the context copies its file name: made only where something in it changes.
+    if (ctx.refs == &b.refs && !prefabRoot) {
+        ApplyProperties(b, *go, j, ctx, ptr, false);
+        return go;
+    }
     ValueCodec::Context own = ctx;
     own.refs = &b.refs;
     if (prefabRoot) own.prefabRoot = go;

@@ -344,7 +344,12 @@ bool ValueCodec::Read(const ValueType& type, void* dst, const Json& j, const Con
                 return false;
             }
             if (ctx.refs) {
-                ctx.refs->push_back({&type, dst, j, ctx.file + ": " + ptr.str(), ctx.prefabRoot});
+                std::string where;
+                where.reserve(ctx.file.size() + 64);
+                where += ctx.file;
+                where += ": ";
+                ptr.AppendTo(where);
+                ctx.refs->push_back({&type, dst, j, std::move(where), ctx.prefabRoot});
             }
             return true;
         case FieldKind::PrefabRef: {
