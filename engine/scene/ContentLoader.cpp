@@ -1,5 +1,6 @@
 #include "engine/scene/ContentLoader.h"
 
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/core/Debug.h"
@@ -17,12 +18,55 @@ namespace {
 constexpr int kMaxPrefabDepth = 16;
 
 const std::vector<std::string> kComponentKeys = {"type", "enabled"};
-// Looked up as views: a compare with a plain literal measures the literal every time.
-constexpr std::string_view kObjectKeys[] = {"name",     "tag",      "layer",    "active",
-                                            "position", "rotation", "scale",    "components",
-                                            "children", "prefab",   "overrides"};
-constexpr std::string_view kTypeKey = "type", kEnabledKey = "enabled", kPrefabKey = "prefab",
-                           kNameKey = "name";
+
+// Keys are told apart by their length first, so each one costs at most one short compare.
+template <size_t N>
+bool ContentKeyIs(std::string_view key, const char (&word)[N]) {
+    return key.size() == N - 1 && std::memcmp(key.data(), word, N - 1) == 0;
+}
+
+enum class ObjectKey {
+    Unknown,
+    Name,
+    Tag,
+    Layer,
+    Active,
+    Position,
+    Rotation,
+    Scale,
+    Components,
+    Children,
+    Prefab,
+    Overrides
+};
+
+ObjectKey ContentObjectKeyOf(std::string_view key) {
+    switch (key.size()) {
+        case 3:
+            return ContentKeyIs(key, "tag") ? ObjectKey::Tag : ObjectKey::Unknown;
+        case 4:
+            return ContentKeyIs(key, "name") ? ObjectKey::Name : ObjectKey::Unknown;
+        case 5:
+            return ContentKeyIs(key, "layer")   ? ObjectKey::Layer
+                   : ContentKeyIs(key, "scale") ? ObjectKey::Scale
+                                                : ObjectKey::Unknown;
+        case 6:
+            return ContentKeyIs(key, "active")   ? ObjectKey::Active
+                   : ContentKeyIs(key, "prefab") ? ObjectKey::Prefab
+                                                 : ObjectKey::Unknown;
+        case 8:
+            return ContentKeyIs(key, "position")   ? ObjectKey::Position
+                   : ContentKeyIs(key, "rotation") ? ObjectKey::Rotation
+                   : ContentKeyIs(key, "children") ? ObjectKey::Children
+                                                   : ObjectKey::Unknown;
+        case 9:
+            return ContentKeyIs(key, "overrides") ? ObjectKey::Overrides : ObjectKey::Unknown;
+        case 10:
+            return ContentKeyIs(key, "components") ? ObjectKey::Components : ObjectKey::Unknown;
+        default:
+            return ObjectKey::Unknown;
+    }
+}
 
 struct Build {
     std::vector<std::string>* errors = nullptr;
@@ -50,12 +94,22 @@ void ApplyComponents(GameObject& go, const Json& list, const ValueCodec::Context
     for (size_t i = 0; i < list.size(); ++i) {
         const Json& entry = list[i];
         const JsonPath cp(ptr, i);
-        const auto typeIt = entry.is_object() ? entry.find(kTypeKey) : entry.end();
-        if (!entry.is_object() || typeIt == entry.end() || !typeIt->is_string()) {
+        const Json* typeValue = nullptr;
+        const Json* enabledValue = nullptr;
+        if (entry.is_object()) {
+            for (const auto& [key, value] : entry.get_ref<const Json::object_t&>()) {
+                if (ContentKeyIs(key, "type")) {
+                    typeValue = &value;
+                } else if (ContentKeyIs(key, "enabled")) {
+                    enabledValue = &value;
+                }
+            }
+        }
+        if (!typeValue || !typeValue->is_string()) {
             ctx.Error(cp, "expected an object with a \"type\"");
             continue;
         }
-        const std::string& typeName = typeIt->get_ref<const std::string&>();
+        const std::string& typeName = typeValue->get_ref<const std::string&>();
         const TypeInfo* type = Registry::Get().Find(typeName);
         if (typeName == "Transform") {
             ctx.Error(JsonPath(cp, "type"),
@@ -84,13 +138,13 @@ void ApplyComponents(GameObject& go, const Json& list, const ValueCodec::Context
             }
             c = go.AddComponent(*type);
         }
-        matched.push_back(c);
-        if (const auto enabledIt = entry.find(kEnabledKey); enabledIt != entry.end()) {
-            if (enabledIt->is_boolean()) {
-                c->SetEnabled(enabledIt->get<bool>());
+        if (mergeWithExisting) matched.push_back(c);
+        if (enabledValue) {
+            if (enabledValue->is_boolean()) {
+                c->SetEnabled(enabledValue->get<bool>());
             } else {
                 ctx.Error(JsonPath(cp, "enabled"),
-                          "expected true or false, got " + ValueCodec::KindOf(*enabledIt));
+                          "expected true or false, got " + ValueCodec::KindOf(*enabledValue));
             }
         }
         if (mergeWithExisting) {
@@ -122,20 +176,18 @@ std::string ContentPointerToken(const std::string& key) {
 
 void ApplyProperties(Build& b, GameObject& go, const Json& j, const ValueCodec::Context& ctx,
                      const JsonPath& ptr, bool isPrefabInstance) {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string_view key = it.key();
-        const Json& v = it.value();
+    for (const auto& [key, v] : j.get_ref<const Json::object_t&>()) {
         const JsonPath kp(ptr, key);
-        if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) ==
-            std::end(kObjectKeys)) {
+        const ObjectKey which = ContentObjectKeyOf(key);
+        if (which == ObjectKey::Unknown) {
             ctx.Error(kp, "unknown object key");
-        } else if (key == "name" || key == "tag") {
+        } else if (which == ObjectKey::Name || which == ObjectKey::Tag) {
             if (!v.is_string()) {
                 ctx.Error(kp, "expected text, got " + ValueCodec::KindOf(v));
             } else {
-                (key == kNameKey ? go.name : go.tag) = v.get<std::string>();
+                (which == ObjectKey::Name ? go.name : go.tag) = v.get_ref<const std::string&>();
             }
-        } else if (key == "layer") {
+        } else if (which == ObjectKey::Layer) {
             int layer = -1;
             if (v.is_string()) layer = BuildList::LayerIndex(v.get<std::string>());
             if (v.is_number_integer()) layer = v.get<int>();
@@ -144,29 +196,29 @@ void ApplyProperties(Build& b, GameObject& go, const Json& j, const ValueCodec::
             } else {
                 go.layer = layer;
             }
-        } else if (key == "active") {
+        } else if (which == ObjectKey::Active) {
             if (!v.is_boolean()) {
                 ctx.Error(kp, "expected true or false, got " + ValueCodec::KindOf(v));
             } else {
                 go.SetActive(v.get<bool>());
             }
-        } else if (key == "position" || key == "scale") {
+        } else if (which == ObjectKey::Position || which == ObjectKey::Scale) {
             Vector3 value;
             if (ValueCodec::Read(*Registry::ValueOf<Vector3>(), &value, v, ctx, kp)) {
-                if (key == "position") {
+                if (which == ObjectKey::Position) {
                     go.transform()->SetLocalPosition(value);
                 } else {
                     go.transform()->SetLocalScale(value);
                 }
             }
-        } else if (key == "rotation") {
+        } else if (which == ObjectKey::Rotation) {
             Quaternion q;
             if (ValueCodec::Read(*Registry::ValueOf<Quaternion>(), &q, v, ctx, kp)) {
                 go.transform()->SetLocalRotation(q);
             }
-        } else if (key == "components") {
+        } else if (which == ObjectKey::Components) {
             ApplyComponents(go, v, ctx, kp, isPrefabInstance);
-        } else if (key == "overrides") {
+        } else if (which == ObjectKey::Overrides) {
             // A prefab instance sets fields of the template's inner objects, by their path
             // below its root: {"Insect": [{"type": "CharacterController", ...}]}.
             if (!isPrefabInstance) {
@@ -187,7 +239,7 @@ void ApplyProperties(Build& b, GameObject& go, const Json& j, const ValueCodec::
                 }
                 ApplyComponents(*inner->gameObject(), o.value(), ctx, op, true);
             }
-        } else if (key == "children") {
+        } else if (which == ObjectKey::Children) {
             if (!v.is_array()) {
                 ctx.Error(kp, "expected a list of objects, got " + ValueCodec::KindOf(v));
                 continue;
@@ -205,9 +257,19 @@ GameObject* BuildObject(Build& b, const Json& j, const ValueCodec::Context& ctx,
         ctx.Error(ptr, "expected an object, got " + ValueCodec::KindOf(j));
         return nullptr;
     }
+    const Json* prefabValue = nullptr;
+    const Json* nameValue = nullptr;
+    for (const auto& [key, value] : j.get_ref<const Json::object_t&>()) {
+        const ObjectKey which = ContentObjectKeyOf(key);
+        if (which == ObjectKey::Prefab) {
+            prefabValue = &value;
+        } else if (which == ObjectKey::Name) {
+            nameValue = &value;
+        }
+    }
     GameObject* go = nullptr;
-    if (const auto prefabIt = j.find(kPrefabKey); prefabIt != j.end()) {
-        const Json& pj = *prefabIt;
+    if (prefabValue) {
+        const Json& pj = *prefabValue;
         if (!pj.is_string()) {
             ctx.Error(JsonPath(ptr, "prefab"),
                       "expected a prefab name, got " + ValueCodec::KindOf(pj));
@@ -240,11 +302,14 @@ GameObject* BuildObject(Build& b, const Json& j, const ValueCodec::Context& ctx,
         return go;
     }
     std::string name = "GameObject";
-    if (const auto nameIt = j.find(kNameKey); nameIt != j.end() && nameIt->is_string()) {
-        name = nameIt->get<std::string>();
-    }
+    if (nameValue && nameValue->is_string()) name = nameValue->get_ref<const std::string&>();
     go = Engine::Get().CreateInactiveForBuild(name, b.scene);
     if (parent) go->transform()->SetParent(parent, false);
+    // A copy of the context copies its file name: made only where something in it changes.
+    if (ctx.refs == &b.refs && !prefabRoot) {
+        ApplyProperties(b, *go, j, ctx, ptr, false);
+        return go;
+    }
     ValueCodec::Context own = ctx;
     own.refs = &b.refs;
     if (prefabRoot) own.prefabRoot = go;

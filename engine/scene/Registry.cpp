@@ -35,8 +35,18 @@ const TypeInfo* Registry::Find(std::string_view name) const {
 }
 
 const TypeInfo* Registry::Find(const std::type_info& t) const {
+    // Every object built asks for its transform's record: the last answer is kept. A type's
+    // record never changes once it has one (a placeholder is completed in place).
+    thread_local const Registry* lastRegistry = nullptr;
+    thread_local const std::type_info* lastType = nullptr;
+    thread_local const TypeInfo* lastInfo = nullptr;
+    if (lastRegistry == this && lastType == &t) return lastInfo;
     auto it = byType_.find(t);
-    return it == byType_.end() ? nullptr : it->second;
+    if (it == byType_.end()) return nullptr;
+    lastRegistry = this;
+    lastType = &t;
+    lastInfo = it->second;
+    return lastInfo;
 }
 
 bool Registry::IsPlaceholder(const TypeInfo& t) const {

@@ -1,8 +1,8 @@
 #include "engine/scene/Resources.h"
 
 #include <cstdlib>
-#include <map>
 #include <memory>
+#include <unordered_map>
 
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/PrefabAsset.h"
@@ -12,7 +12,13 @@ namespace fs = std::filesystem;
 namespace {
 struct ResourcesState {
     fs::path root;
-    std::map<std::string, std::shared_ptr<const PrefabAsset>, std::less<>> cache;
+    // Hashed: every prefab field of every component read asks for its template by name.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::shared_ptr<const PrefabAsset>, NameHash, std::equal_to<>>
+        cache;
 };
 ResourcesState& ResourcesSlot() {
     static ResourcesState s;

@@ -183,6 +183,15 @@ void ValueCodecSpansOf(const ValueType& type, void* value, std::vector<ValueCode
     }
 }
 
+// Every field of a component entry is checked against its caller's keys: most are ruled out
+// by their length and first letter.
+bool ValueCodecSkipped(const std::vector<std::string>& skip, const std::string& key) {
+    for (const std::string& s : skip) {
+        if (s.size() == key.size() && (key.empty() || s[0] == key[0]) && s == key) return true;
+    }
+    return false;
+}
+
 // Drops the references still to be written into a list's entries, before it is read anew.
 void ValueCodecForgetRefsIn(const ValueType& list, void* value, std::vector<PendingRef>& refs) {
     if (refs.empty()) return;
@@ -237,13 +246,14 @@ bool ValueCodec::Read(const ValueType& type, void* dst, const Json& j, const Con
                 ctx.Error(ptr, "expected text, got " + KindOf(j));
                 return false;
             }
-            *static_cast<std::string*>(dst) = j.get<std::string>();
+            *static_cast<std::string*>(dst) = j.get_ref<const std::string&>();
             return true;
         case FieldKind::Enum: {
             const auto& names = type.enumNames;
             if (j.is_string()) {
+                const std::string& text = j.get_ref<const std::string&>();
                 for (size_t i = 0; i < names.size(); ++i) {
-                    if (names[i] == j.get<std::string>()) {
+                    if (names[i] == text) {
                         type.setEnum(dst, static_cast<int>(i));
                         return true;
                     }
@@ -271,7 +281,7 @@ bool ValueCodec::Read(const ValueType& type, void* dst, const Json& j, const Con
         case FieldKind::Color: {
             Color& c = *static_cast<Color*>(dst);
             if (j.is_string()) {
-                if (Color::FromHex(j.get<std::string>().c_str(), c)) return true;
+                if (Color::FromHex(j.get_ref<const std::string&>().c_str(), c)) return true;
                 ctx.Error(ptr, "expected a colour as \"#RRGGBB\" or \"#RRGGBBAA\"");
                 return false;
             }
@@ -334,7 +344,12 @@ bool ValueCodec::Read(const ValueType& type, void* dst, const Json& j, const Con
                 return false;
             }
             if (ctx.refs) {
-                ctx.refs->push_back({&type, dst, j, ctx.file + ": " + ptr.str(), ctx.prefabRoot});
+                std::string where;
+                where.reserve(ctx.file.size() + 64);
+                where += ctx.file;
+                where += ": ";
+                ptr.AppendTo(where);
+                ctx.refs->push_back({&type, dst, j, std::move(where), ctx.prefabRoot});
             }
             return true;
         case FieldKind::PrefabRef: {
@@ -430,17 +445,22 @@ Json ValueCodec::Write(const ValueType& type, const void* src, bool asIds) {
 bool ValueCodec::ReadFields(const TypeInfo& type, void* owner, const Json& object,
                             const Context& ctx, const JsonPath& ptr,
                             const std::vector<std::string>& skip) {
+    if (!object.is_object()) {
+        if (object.is_null()) return true;
+        ctx.Error(ptr, "expected an object, got " + KindOf(object));
+        return false;
+    }
     bool ok = true;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (std::find(skip.begin(), skip.end(), it.key()) != skip.end()) continue;
-        const JsonPath fp(ptr, it.key());
-        const FieldInfo* f = type.FindField(it.key());
+    for (const auto& [key, value] : object.get_ref<const Json::object_t&>()) {
+        if (!skip.empty() && ValueCodecSkipped(skip, key)) continue;
+        const JsonPath fp(ptr, key);
+        const FieldInfo* f = type.FindField(key);
         if (!f) {
             ctx.Error(fp, "unknown field of " + type.name);
             ok = false;
             continue;
         }
-        ok &= Read(*f->type, f->address(owner), it.value(), ctx, fp);
+        ok &= Read(*f->type, f->address(owner), value, ctx, fp);
     }
     return ok;
 }

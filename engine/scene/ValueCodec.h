@@ -25,10 +25,9 @@ public:
     JsonPath(const JsonPath& parent, size_t index) : parent_(&parent), index_(index) {}
 
     std::string str() const;
-
-private:
     void AppendTo(std::string& out) const;
 
+private:
     const JsonPath* parent_ = nullptr;
     std::string_view text_;
     size_t index_ = kNoIndex;

@@ -15,6 +15,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/ValueCodec.h"
 
 namespace {
 enum class Mood { Calm, Angry };
@@ -335,6 +336,17 @@ TEST_F(ContentLoaderTest, FaultsAreReportedWithFileAndPointer) {
          R"({"objects": [{"components": [{"type": "TestMover", "offset": [0, -1e39, 0]}]}]})",
          at + "/objects/0/components/0/offset/1: number out of range"},
         {"children nested too deep", deep, at + "not valid JSON: nested deeper than 256 levels"},
+        {"component that is not an object", R"({"objects": [{"components": [5]}]})",
+         at + "/objects/0/components/0: expected an object with a \"type\""},
+        {"component without a type", R"({"objects": [{"components": [{"enabled": true}]}]})",
+         at + "/objects/0/components/0: expected an object with a \"type\""},
+        {"component type that is not text", R"({"objects": [{"components": [{"type": 3}]}]})",
+         at + "/objects/0/components/0: expected an object with a \"type\""},
+        {"enabled that is not true or false",
+         R"({"objects": [{"components": [{"type": "TestMover", "enabled": 1}]}]})",
+         at + "/objects/0/components/0/enabled: expected true or false, got a whole number"},
+        {"object key as long as a known one", R"({"objects": [{"prefax": "Crate"}]})",
+         at + "/objects/0/prefax: unknown object key"},
         {"transform as a component", R"({"objects": [{"components": [{"type": "Transform"}]}]})",
          at + "/objects/0/components/0/type: the transform is set with position, rotation and "
               "scale"},
@@ -445,6 +457,21 @@ TEST_F(ContentLoaderTest, AFaultySceneLeavesTheCurrentSceneLoadedAndRunning) {
     EXPECT_EQ(Engine::Get().objectCount(), objects);
     EXPECT_EQ(GameObject::Find("New"), nullptr);
     EXPECT_EQ(ticker->updates, 3);
+}
+
+TEST_F(ContentLoaderTest, FieldsReadFromSomethingOtherThanAnObjectAreRefused) {
+    Mover* mover = GameObject::Create("m")->AddComponent<Mover>();
+    const TypeInfo& type = *Registry::Get().Find("TestMover");
+    std::vector<std::string> errors;
+    ValueCodec::Context ctx{"f", &errors, nullptr, nullptr};
+    EXPECT_TRUE(ValueCodec::ReadFields(type, static_cast<Component*>(mover), Json(), ctx, "/c"))
+        << "null sets nothing";
+    EXPECT_FALSE(ValueCodec::ReadFields(type, static_cast<Component*>(mover),
+                                        Json::parse(R"([{"speed": 2}])"), ctx, "/c"));
+    EXPECT_FALSE(ValueCodec::ReadFields(type, static_cast<Component*>(mover), Json(7), ctx, "/c"));
+    EXPECT_EQ(errors, (std::vector<std::string>{"f: /c: expected an object, got a list",
+                                                "f: /c: expected an object, got a whole number"}));
+    EXPECT_EQ(mover->speed, 1.f);
 }
 
 TEST_F(ContentLoaderTest, ATypeUsedBeforeItWasRegisteredStillGetsItsDescription) {
