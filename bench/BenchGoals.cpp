@@ -9,7 +9,7 @@ const std::vector<BenchGoal>& BenchGoals() {
         {"BM_LoadScene2000", "ms", "<=", 16.0, "", "load a 2,000-object scene file"},
         {"BM_GameSceneFrame", "us", "<=", 83.0, "", "one frame of play in the game scene, full layout"},
         {"BM_GameSceneFrame", "allocs_per_frame", "<=", 0.0, "",
-         "heap allocations per game-scene frame"},
+         "heap allocations per steady game-scene frame"},
         {"BM_LevelReload", "ms", "<=", 16.0, "", "reload the game scene (next level)"},
         {"BM_Tweens10k", "us", "<=", 100.0, "", "advance 10,000 live tweens one frame"},
         {"BM_Tweens10k", "allocs_per_frame", "<=", 0.0, "", "heap allocations per tween frame"},
