@@ -1,6 +1,7 @@
 #include "game/utils/FunctionTimer.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -16,9 +17,11 @@ GameObject* FunctionTimer::marker() {
 
 std::shared_ptr<FunctionTimer> FunctionTimer::TakeSpare() {
     Engine& engine = Engine::Get();
-    while (!spareTimers_.empty()) {
-        std::shared_ptr<FunctionTimer> t = std::move(spareTimers_.back());
-        spareTimers_.pop_back();
+    for (size_t i = spareTimers_.size(); i-- > 0;) {
+        // One stopped from inside its own callback is still in its step: not yet.
+        if (spareTimers_[i]->ticking_) continue;
+        std::shared_ptr<FunctionTimer> t = std::move(spareTimers_[i]);
+        spareTimers_.erase(spareTimers_.begin() + static_cast<std::ptrdiff_t>(i));
         GameObject* go = t->obj.get();
         // Held by the list and by its own hook only: a caller still holding it would see a
         // finished timer come back to life as another one.
@@ -76,6 +79,10 @@ std::shared_ptr<FunctionTimer> FunctionTimer::Create(std::function<void()> actio
 }
 
 void FunctionTimer::Tick() {
+    struct Ticking {
+        bool& flag;
+        ~Ticking() { flag = false; }
+    } ticking{ticking_ = true};
     if (ring_) {
         UpdateRing();
     } else {

@@ -74,6 +74,7 @@ private:
     void UpdateRing();
 
     bool ring_ = false;
+    bool ticking_ = false;  // inside its own step
     static inline Ref<GameObject> marker_;
     static inline std::vector<std::shared_ptr<FunctionTimer>> spareTimers_;
 };

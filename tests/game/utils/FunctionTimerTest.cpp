@@ -153,4 +153,22 @@ TEST_F(FunctionTimerTest, AFinishedTimerOutlivesASceneLoadAndARunningOneDoesNot)
     EXPECT_EQ(oldFired, 0);
     EXPECT_EQ(newFired, 1);
 }
+// A callback that stops its own timer and starts the next one: the next one gets an object of
+// its own and runs its whole delay.
+TEST_F(FunctionTimerTest, ATimerStoppedAndFollowedFromItsOwnCallbackLetsTheNextOneRun) {
+    int second = 0;
+    FunctionTimer::Create(
+        [&] {
+            FunctionTimer::StopeTimer("First");
+            FunctionTimer::Create([&] { ++second; }, 0.5f, "Second");
+        },
+        0.1f, "First");
+    Frames(1, 0.25f);
+    ASSERT_EQ(FunctionTimer::activeTimerList.size(), 1u);
+    EXPECT_EQ(FunctionTimer::activeTimerList[0]->timerName, "Second");
+    Frames(2, 0.25f);  // exactly 0.5 s: not yet
+    EXPECT_EQ(second, 0);
+    Frames(1, 0.25f);
+    EXPECT_EQ(second, 1);
+}
 }  // namespace
